@@ -1,0 +1,28 @@
+#pragma once
+// Shared pieces of the tests: a recording dialog seam installed for the test's
+// lifetime and a fresh program folder.
+#include "platform/recordingdialogs.h"
+#include <QTemporaryDir>
+
+// Installs a RecordingDialogs for its lifetime and removes it afterwards.
+class ScopedRecorder : public RecordingDialogs
+{
+public:
+    ScopedRecorder();
+    ~ScopedRecorder() override;
+};
+
+// A temporary program folder; sfg_InitGlobalVars runs against it.
+class TestHome
+{
+public:
+    TestHome();
+    ~TestHome();
+    QString path() const { return m_dir.path() + '/'; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Lets the test executables run headless without the environment variable.
+void useOffscreenPlatform();
