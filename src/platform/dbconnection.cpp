@@ -1,9 +1,201 @@
 #include "dbconnection.h"
+#include "sqlitedialect.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QString g_embeddedFolder;
+
+// An ODBC attribute value in braces, so that ";" or "=" in it cannot change
+// the string; a closing brace inside is doubled.
+QString braced(const QString &value)
+{
+    QString v = value;
+    v.replace('}', "}}");
+    return '{' + v + '}';
+}
+
+bool isFreeTds(const QString &driver) { return driver.contains("tds", Qt::CaseInsensitive); }
+}
+
+OdbcSettings &odbcSettings()
+{
+    static OdbcSettings settings;
+    return settings;
+}
+
+void setEmbeddedDatabaseFolder(const QString &folder) { g_embeddedFolder = folder; }
+
+QString embeddedDatabasePath(const QString &database)
+{
+    const QString name = database.trimmed();
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    const QString base = g_embeddedFolder.isEmpty() ? QDir::currentPath() : g_embeddedFolder;
+    return QDir(base).filePath(name);
+}
+
+QString databaseErrorText(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+QString odbcConnectionString(const ConnectionTarget &t, const OdbcSettings &s)
+{
+    const QString host = t.host.trimmed(), database = t.database.trimmed();
+    const QString user = t.user.trimmed(), password = t.password.trimmed();
+    QStringList parts;
+    parts << "Driver=" + braced(s.driver);
+    if (isFreeTds(s.driver)) {
+        // FreeTDS takes the port apart from the server name.
+        QString server = host;
+        QString port;
+        const qsizetype comma = server.indexOf(',');
+        if (comma >= 0) {
+            port = server.mid(comma + 1).trimmed();
+            server = server.left(comma).trimmed();
+        }
+        parts << "Server=" + braced(server);
+        if (!port.isEmpty())
+            parts << "Port=" + port;
+        parts << "TDS_Version=" + s.tdsVersion;
+    } else {
+        parts << "Server=" + braced(host) << "Encrypt=Optional";
+    }
+    parts << "Database=" + braced(database);
+    // Only the SQLODBC form uses Windows authentication, when user and password are blank.
+    if (t.connector == "SQLODBC" && user.isEmpty() && password.isEmpty())
+        parts << "Trusted_Connection=Yes";
+    else
+        parts << "UID=" + braced(user) << "PWD=" + braced(password);
+    return parts.join(';') + ';';
+}
 
 DbConnection::DbConnection(const QString &name) : m_name(name) {}
-DbConnection::~DbConnection() { close(); }
-bool DbConnection::open(const QString &, const QString &, QString *) { return false; }
-void DbConnection::close() {}
-bool DbConnection::isOpen() const { return false; }
+
+DbConnection::~DbConnection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+bool DbConnection::open(const ConnectionTarget &target, QString *error)
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+
+    m_sqlite = target.connector.trimmed().compare("SQLITE", Qt::CaseInsensitive) == 0;
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? "QSQLITE" : "QODBC", m_name);
+    if (!db.isValid()) {
+        if (error)
+            *error = QString("The %1 database driver is not installed").arg(m_sqlite ? "SQLite" : "ODBC");
+        return false;
+    }
+
+    if (m_sqlite) {
+        const QString path = embeddedDatabasePath(target.database);
+        // A server refuses a database that does not exist; so does this engine,
+        // instead of quietly creating an empty file.
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            if (error)
+                *error = "Cannot open database \"" + target.database.trimmed() + "\": the file does not exist";
+            return false;
+        }
+        db.setDatabaseName(path);
+    } else {
+        db.setDatabaseName(odbcConnectionString(target, odbcSettings()));
+        db.setConnectOptions(QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(odbcSettings().loginTimeoutSeconds));
+    }
+
+    if (!db.open()) {
+        if (error)
+            *error = databaseErrorText(db.lastError());
+        return false;
+    }
+    if (m_sqlite) {
+        QString prepError;
+        if (!SqliteDialect::prepare(db, &prepError)) {
+            db.close();
+            if (error)
+                *error = prepError;
+            return false;
+        }
+    }
+    return true;
+}
+
+void DbConnection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool DbConnection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
-bool DbConnection::executeBatch(const QStringList &, QString *) { return false; }
+
+bool DbConnection::executeBatch(const QStringList &statements, QString *error)
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        if (error)
+            *error = "The connection " + m_name + " is not open";
+        return false;
+    }
+    if (!db.transaction()) {
+        if (error)
+            *error = databaseErrorText(db.lastError());
+        return false;
+    }
+
+    bool ok = true;
+    QString failure;
+    if (m_sqlite) {
+        // The embedded engine runs one statement at a time; the transaction
+        // makes the batch all or nothing.
+        for (const QString &statement : statements) {
+            if (!SqliteDialect::exec(db, statement, &failure)) {
+                ok = false;
+                break;
+            }
+        }
+    } else {
+        // SQL Server takes the whole batch in one round trip; an error in a
+        // later statement shows when its result is reached.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        ok = q.exec(statements.join("\r\n"));
+        while (ok && q.nextResult()) {
+        }
+        if (ok && q.lastError().isValid())
+            ok = false;
+        if (!ok)
+            failure = databaseErrorText(q.lastError());
+    }
+
+    if (ok && !db.commit()) {
+        ok = false;
+        failure = databaseErrorText(db.lastError());
+    }
+    if (!ok) {
+        db.rollback();
+        if (error)
+            *error = failure;
+    }
+    return ok;
+}

@@ -6,6 +6,33 @@
 #include <QString>
 #include <QStringList>
 
+// What a connection is opened with: the five texts of the settings.
+struct ConnectionTarget
+{
+    QString connector;   // provider keyword ("SQLODBC", "SQLOLEDB", ..., "SQLITE")
+    QString host;
+    QString database;    // for SQLITE: the database file
+    QString user;
+    QString password;
+};
+
+// How SQL Server is reached through ODBC on this workstation.
+struct OdbcSettings
+{
+    QString driver = QStringLiteral("ODBC Driver 18 for SQL Server");   // or "FreeTDS"
+    QString tdsVersion = QStringLiteral("7.4");                         // FreeTDS only
+    int loginTimeoutSeconds = 60;
+};
+OdbcSettings &odbcSettings();
+
+// Relative SQLite database paths are taken from this folder (the folder of
+// the workstation settings file).
+void setEmbeddedDatabaseFolder(const QString &folder);
+QString embeddedDatabasePath(const QString &database);
+
+// The ODBC connection string for a target (password braced, never logged).
+QString odbcConnectionString(const ConnectionTarget &target, const OdbcSettings &settings);
+
 class DbConnection
 {
 public:
@@ -16,9 +43,8 @@ public:
 
     const QString &name() const { return m_name; }
 
-    // Opens with the connection string the program built for `connector`
-    // (mapped to the driver's own form). False with the driver's error text.
-    bool open(const QString &connector, const QString &connectionString, QString *error);
+    // Closes, then opens the target. False with the driver's error text.
+    bool open(const ConnectionTarget &target, QString *error);
     void close();
     bool isOpen() const;
     bool isSqlite() const { return m_sqlite; }
@@ -31,3 +57,7 @@ private:
     QString m_name;
     bool m_sqlite = false;
 };
+
+// The text of a database error as the server words it.
+class QSqlError;
+QString databaseErrorText(const QSqlError &error);

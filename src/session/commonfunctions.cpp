@@ -281,3 +281,10 @@ QString sm_Version()
     // The program's version comes from the build (the project version).
     return sm_VersionText(IQC_VERSION_MAJOR, IQC_VERSION_MINOR, IQC_VERSION_PATCH);
 }
+
+QString sfg_Quoted(const QString &value)
+{
+    QString v = value;
+    v.replace('\'', "''");
+    return '\'' + v + '\'';
+}

@@ -55,3 +55,6 @@ QString sm_VersionText(int major, int minor, int release);
 // Chooses the program folder instead of the program file's own (a folder the
 // program may write to); empty goes back to the program file's folder.
 void sfg_SetProgramFolder(const QString &folder);
+
+// A value as an SQL string literal: single quotes, inner quotes doubled.
+QString sfg_Quoted(const QString &value);

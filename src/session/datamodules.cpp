@@ -1,4 +1,47 @@
 #include "datamodules.h"
+#include "commonfunctions.h"
+#include "platform/sqlsecrets.h"
+#include "sessionstate.h"
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const QString kConnectComment = QStringLiteral(
+    " Log Into the Setup Module or Machine Registration Utility\n\n"
+    " Check that the SQL Driver or the Host address is correct");
+
+ConnectionTarget target(const QString &connector, const QString &host, const QString &database,
+                        const QString &user, const QString &password)
+{
+    return { connector, host, database, user, password };
+}
+
+// Writes the failed batch, one statement a line, replacing any earlier file.
+// Password values are masked.
+void writeErrorBatch(const QString &path, const QStringList &statements)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;   // the dialog still reports the failure
+    const QStringList lines = maskSecrets(statements);
+    f.write(lines.join("\r\n").toUtf8());
+    f.write("\r\n");
+}
+
+// Takes the buffer (emptied at once, so a failed batch is never sent again by
+// accident) and runs it on the connection.
+bool runBuffer(DbConnection &connection, QStringList &buffer, const QString &errorFile, QString *error)
+{
+    if (buffer.isEmpty())
+        return true;
+    const QStringList statements = std::move(buffer);
+    buffer.clear();
+    if (connection.executeBatch(statements, error))
+        return true;
+    writeErrorBatch(errorFile, statements);
+    return false;
+}
+}
 
 TcData &TcData::instance() { static TcData m; return m; }
 TgData &TgData::instance() { static TgData m; return m; }
@@ -15,13 +58,152 @@ void createDataModules()
     TnData::instance();
 }
 
-bool TcData::ConnectDB_Common() { return false; }
+QString sfg_BuildConnectionStr(const QString &xDBConnector, const QString &xHost, const QString &xDBase,
+                               const QString &xPswd, const QString &xUser)
+{
+    const QString host = xHost.trimmed(), db = xDBase.trimmed();
+    const QString user = xUser.trimmed(), pswd = xPswd.trimmed();
+    if (xDBConnector == "SQLODBC") {
+        if (user.isEmpty() && pswd.isEmpty())
+            return "Driver={ODBC Driver 18 for SQL Server};Trusted_Connection=Yes;Initial Catalog=" + db
+                + ";Keep Alive=Yes;Connection Timeout=60;Server=" + host + ";Encrypt=Optional;";
+        return "Driver={ODBC Driver 18 for SQL Server};Uid=" + user + ";Pwd=" + pswd
+            + ";Trusted_Connection=No;Initial Catalog=" + db
+            + ";Keep Alive=Yes;Connection Timeout=60;Server=" + host + ";Encrypt=Optional;";
+    }
+    if (xDBConnector == "SQLOLEDB")
+        return "Provider=MSOLEDBSQL;Persist Security Info=True;User ID=" + user + ";Password=" + pswd
+            + ";Initial Catalog=" + db + ";Keep Alive=Yes;Connection Timeout=60;Command Timeout=0;Data Source="
+            + host + ";Encrypt=Optional;";
+    if (xDBConnector == "SQLNCLI")
+        return "Provider=SQLNCLI11;Persist Security Info=True;User ID=" + user + ";Password=" + pswd
+            + ";Initial Catalog=" + db + ";Keep Alive=Yes;Connection Timeout=60;Data Source=" + host
+            + ";Encrypt=Optional;";
+    if (xDBConnector == "OLEDB")
+        return "Provider=SQLOLEDB;Persist Security Info=True;User ID=" + user + ";Password=" + pswd
+            + ";Initial Catalog=" + db + ";Keep Alive=Yes;Connection Timeout=60;Data Source=" + host
+            + ";Encrypt=Optional;";
+    if (xDBConnector == "ADO")
+        return "Data Source=" + host + ";Initial Catalog=" + db + ";User ID=" + user + ";Password=" + pswd
+            + ";Encrypt=Optional;";
+    return "Provider=" + xDBConnector.trimmed() + ";Persist Security Info=True;User ID=" + user
+        + ";Password=" + pswd + ";Initial Catalog=" + db
+        + ";Keep Alive=Yes;Connection Timeout=60;Command Timeout=0;Data Source=" + host + ";";
+}
+
+bool TcData::ConnectDB_Common()
+{
+    gErrorMsg.clear();
+    gCmnString = sfg_BuildConnectionStr(gCmnConnector, gCmnHost, gCmnDBName, gCmnPswd, gCmnUser);
+    QString error;
+    if (!SalvernCommon.open(target(gCmnConnector, gCmnHost, gCmnDBName, gCmnUser, gCmnPswd), &error)) {
+        gErrorComment = kConnectComment;
+        sfg_ErrorDlg("999992", "Connection to the Common Database FAILED\n\n Database Name : " + gCmnDBName,
+                     "DataCMN", "ConnectDB_Common");
+        gErrorMsg = "Common DB Connection Error: " + error;
+        return false;
+    }
+    if (!SalvernCommon.isOpen()) {
+        gErrorComment = kConnectComment;
+        sfg_ErrorDlg("999992", "Connection to the Common Database FAILED\n\n Database Name : " + gCmnDBName,
+                     "DataCMN", "ConnectDB_Common");
+        gErrorMsg = "Common DB Connection Failes";
+        return false;
+    }
+    return true;
+}
+
 void TcData::CloseDB_Common() { SalvernCommon.close(); }
-bool TgData::ConnectDB_SLV(const QString &, const QString &, const QString &, const QString &, const QString &) { return false; }
-void TgData::Close_Query_SLV() {}
-bool TgData::slv_ExecSQL(int) { return false; }
-bool TtData::ConnectDB_TIL() { return false; }
-bool TtData::til_ExecSQL() { return false; }
-bool TnData::ConnectDB_VPN(const QString &, const QString &, const QString &, const QString &, const QString &) { return false; }
-bool TnData::vpn_ExecSQL() { return false; }
-QString sfg_BuildConnectionStr(const QString &, const QString &, const QString &, const QString &, const QString &) { return {}; }
+
+bool TgData::ConnectDB_SLV(const QString &connector, const QString &host, const QString &password,
+                           const QString &user, const QString &dbName)
+{
+    gErrorMsg.clear();
+    gGenString = sfg_BuildConnectionStr(connector, host, dbName, password, user);
+    QString error;
+    if (!Salvern.open(target(connector, host, dbName, user, password), &error)) {
+        gErrorComment = kConnectComment;
+        sfg_ErrorDlg("999999", "Database Connection Error:\n" + error, "DataSLV", "ConnectDB_SLV");
+        return false;
+    }
+    if (!Salvern.isOpen()) {
+        gErrorComment = kConnectComment;
+        sfg_ErrorDlg("999992", "Connection to the Database FAILED\n\n Database Name : " + dbName, "DataSLV",
+                     "ConnectDB_SLV");
+        gErrorMsg = "Database Connection Failed: " + dbName;
+        return false;
+    }
+    return true;
+}
+
+void TgData::Close_Query_SLV()
+{
+    for (ReadQuery *q : { &vLoadQuery1, &vLoadQuery2, &vQuery1, &vQuery2, &vQuery3, &vQuery4, &vQuery5,
+                          &vQuery6, &vQuery7, &vQuery8, &vQuery9, &vQuery10, &vQuery11, &vQuery12 })
+        q->close();
+}
+
+bool TgData::slv_ExecSQL(int bufferNo)
+{
+    gErrorMsg.clear();
+    QStringList &buffer = bufferNo == 1 ? gSQL : gSQL2;
+    QString error;
+    if (runBuffer(Salvern, buffer, gSQLPath + "SQLError-Salvern.TXT", &error)) {
+        gErrorLogMsg.clear();
+        return true;
+    }
+    sfg_ErrorDlg("900001", "SQL Error on Command[" + QString::number(bufferNo) + "] : \n" + error, "DataSLV",
+                 "slv_ExecSQL");
+    gErrorMsg = error;
+    return false;
+}
+
+bool TtData::ConnectDB_TIL()
+{
+    gErrorMsg.clear();
+    gLocString = sfg_BuildConnectionStr(gLocConnector, gLocHost, gLocDBName, gLocPswd, gLocUser);
+    QString error;
+    if (!SalvernTILL.open(target(gLocConnector, gLocHost, gLocDBName, gLocUser, gLocPswd), &error)) {
+        sfg_ErrorDlg("999991", "Database Connection Error:\n" + error, "DataTIL", "ConnectDB_TIL");
+        return false;
+    }
+    if (!SalvernTILL.isOpen()) {
+        gErrorMsg = "TILL Database Connection Failed: " + gLocDBName;
+        return false;
+    }
+    return true;
+}
+
+bool TtData::til_ExecSQL()
+{
+    QString error;
+    if (runBuffer(SalvernTILL, gSQL, gSQLPath + "SQLError-TIL.TXT", &error))
+        return true;
+    sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataTIL", "til_ExecSQL");
+    return false;
+}
+
+bool TnData::ConnectDB_VPN(const QString &connector, const QString &host, const QString &password,
+                           const QString &user, const QString &dbName)
+{
+    SalvernVPN.close();
+    QString error;
+    if (!SalvernVPN.open(target(connector, host, dbName, user, password), &error)) {
+        sfg_ErrorDlg("999991", "SalvernVPN Database Connection Error:\n" + error, "SalvernVPN", "ConnectDB_VPN");
+        return false;
+    }
+    if (!SalvernVPN.isOpen()) {
+        sfg_ErrorDlg("999992", "SalvernVPN Connection Failed", "DataVPN", "ConnectDB_VPN");
+        return false;
+    }
+    return true;
+}
+
+bool TnData::vpn_ExecSQL()
+{
+    QString error;
+    if (runBuffer(SalvernVPN, gSQL, gTempPath + "SQLError.SQL", &error))
+        return true;
+    sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataVPN", "vpn_ExecSQL");
+    return false;
+}

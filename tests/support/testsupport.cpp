@@ -18,3 +18,47 @@ void useOffscreenPlatform()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+#include "platform/sqlitedialect.h"
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+#include <QUuid>
+
+void runOnSqliteFile(const QString &path, const QStringList &statements)
+{
+    const QString name = "fixture-" + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        QVERIFY2(db.open(), qPrintable(path));
+        QString error;
+        QVERIFY2(SqliteDialect::prepare(db, &error), qPrintable(error));
+        for (const QString &s : statements)
+            QVERIFY2(SqliteDialect::exec(db, s, &error), qPrintable(s + "\n" + error));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QStringList readColumn(const QString &path, const QString &sql)
+{
+    QStringList out;
+    const QString name = "reader-" + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QString error;
+            SqliteDialect::prepare(db, &error);
+            QSqlQuery q(db);
+            if (SqliteDialect::select(q, sql, &error))
+                while (q.next())
+                    out.append(q.value(0).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}

@@ -26,3 +26,9 @@ private:
 
 // Lets the test executables run headless without the environment variable.
 void useOffscreenPlatform();
+
+// Creates (or extends) a SQLite database file by running SQL Server text
+// through the embedded engine, as the program itself would.
+void runOnSqliteFile(const QString &path, const QStringList &statements);
+// Reads one column of every row of a query on a SQLite file, as text.
+QStringList readColumn(const QString &path, const QString &sql);
