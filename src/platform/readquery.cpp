@@ -65,3 +65,10 @@ QString ReadQuery::text(const QString &field) const
     const QVariant v = value(field);
     return v.isNull() ? QString() : v.toString();
 }
+
+QVariant ReadQuery::valueAt(int column) const
+{
+    if (!m_query || m_eof)
+        return {};
+    return m_query->value(column);
+}

@@ -27,6 +27,7 @@ public:
     void next();
     QVariant value(const QString &field) const;
     QString text(const QString &field) const;   // the field as text; NULL gives ""
+    QVariant valueAt(int column) const;         // by position
     QString lastError() const { return m_error; }
 
 private:

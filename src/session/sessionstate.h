@@ -28,6 +28,9 @@ inline QString gCmnHost, gCmnUser, gCmnPswd, gCmnDBName, gSvrCatCode;
 // Till database
 inline QString gLocHost, gLocUser, gLocPswd, gLocDBName;
 
+// Till section of the workstation settings: database offered by the login window
+inline QString gTillDBName;
+
 // Company database
 inline int gDBaseRecID = 0;
 inline QString gDBDisplayName, gDBHost, gDBDBase, gDBUser, gDBPswd, gDBDefCO, gDBDefBranch, gDBDefHQBranch;

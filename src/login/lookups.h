@@ -1,0 +1,20 @@
+#pragma once
+// Lookup lists and period helpers.
+#include <QString>
+
+class QComboBox;
+
+// Fills the drop-down list from a lookup code; xALL chooses the first entry
+// ("N" none, "*BLANK*", "*NEW*", or "*ALL* - " + xALL).
+void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xALL, const QString &xParam1,
+                   const QString &xParam2, const QString &xParam3);
+
+// The accounting period of a date (0 when none); gSParam1..4 from-date,
+// to-date, active and open flags.
+int sld_GetPeriod(const QString &xDate);
+// The period xAPCnt periods before xAP (0 when none); gIParam1, gSParam1..3.
+int sld_GetPrevAP(int xAP, int xAPCnt);
+// The description of a transaction type; gSParam1..5 its flags.
+QString sld_GetTxDesc(const QString &xTxTp);
+// A branch's name; gSParam1..12 its details.
+QString sld_GetBranchName(const QString &xCO, const QString &xBranch);
