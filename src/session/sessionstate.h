@@ -38,6 +38,12 @@ inline QString gDBDisplayName, gDBHost, gDBDBase, gDBUser, gDBPswd, gDBDefCO, gD
 // Staging database
 inline QString gVPNConnector, gVPNHost, gVPNDBase, gVPNUser, gVPNPswd;
 
+// Report folder of the chosen company database
+inline QString gReportPath;
+
+// Set by the login; the main window refreshes nothing on its own
+inline bool gMainRefresh = false;
+
 // Last connection strings built
 inline QString gCmnString, gGenString, gLocString;
 

@@ -9,6 +9,7 @@
 namespace {
 QString g_settingsOption;
 QString g_settingsUsed;
+IniFile g_settings;
 
 // The places to look, in order: a file named by the user, or a base folder
 // holding the fixed location (checked folder by folder).
@@ -73,10 +74,11 @@ bool sfg_ReadSysReg()
     if (path.isEmpty())
         return false;
 
-    IniFile ini;
-    if (!ini.load(path))
+    g_settings = IniFile();
+    if (!g_settings.load(path))
         return false;
     g_settingsUsed = path;
+    const IniFile &ini = g_settings;
 
     gCmnConnector = ini.value("Common", "Connector", "SQLOLEDB.1");
     gCmnHost = ini.value("Common", "Host");
@@ -111,6 +113,11 @@ bool sfg_ReadSysReg()
     if (gCmnConnector.trimmed().isEmpty())
         gCmnConnector = gDBConnector;
     return true;
+}
+
+QString sfg_WorkstationSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return g_settings.value(section, key, defaultValue);
 }
 
 QString sfg_SafeSessionKey(const QString &key)

@@ -20,6 +20,10 @@ QStringList sfg_SettingsFileCandidates();
 // The settings file read by the last sfg_ReadSysReg, empty when none.
 QString sfg_SettingsFilePath();
 
+// A value of the settings file read last (our own keys live in section
+// [IQConvert]); the default when the key or the file is missing.
+QString sfg_WorkstationSetting(const QString &section, const QString &key, const QString &defaultValue);
+
 // The session file for the current session key (unsafe characters of the
 // key replaced, so a code can never point outside the Session folder).
 QString sfg_SessionFilePath();
