@@ -1,5 +1,6 @@
 #include "dbconnection.h"
 #include "sqlitedialect.h"
+#include "sqllog.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -74,7 +75,12 @@ QString odbcConnectionString(const ConnectionTarget &t, const OdbcSettings &s)
     return parts.join(';') + ';';
 }
 
-DbConnection::DbConnection(const QString &name) : m_name(name) {}
+DbConnection::DbConnection(const QString &name) : m_name(name)
+{
+    // Touch Qt's list of named connections first, so that it is built before
+    // (and destroyed after) the process-wide modules that own connections.
+    QSqlDatabase::connectionNames();
+}
 
 DbConnection::~DbConnection()
 {
@@ -94,6 +100,7 @@ bool DbConnection::open(const ConnectionTarget &target, QString *error)
         QSqlDatabase::removeDatabase(m_name);
 
     m_sqlite = target.connector.trimmed().compare("SQLITE", Qt::CaseInsensitive) == 0;
+    m_databaseName = target.database.trimmed();
     QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? "QSQLITE" : "QODBC", m_name);
     if (!db.isValid()) {
         if (error)
@@ -152,6 +159,9 @@ QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_na
 bool DbConnection::executeBatch(const QStringList &statements, QString *error)
 {
     QSqlDatabase db = database();
+    SqlLog::batch(m_name, m_databaseName, statements);
+    if (SqlLog::dryRun())
+        return true;   // logged, not sent
     if (!db.isOpen()) {
         if (error)
             *error = "The connection " + m_name + " is not open";

@@ -42,6 +42,8 @@ public:
     DbConnection &operator=(const DbConnection &) = delete;
 
     const QString &name() const { return m_name; }
+    // The database name it was last opened with.
+    const QString &databaseName() const { return m_databaseName; }
 
     // Closes, then opens the target. False with the driver's error text.
     bool open(const ConnectionTarget &target, QString *error);
@@ -55,6 +57,7 @@ public:
 
 private:
     QString m_name;
+    QString m_databaseName;
     bool m_sqlite = false;
 };
 

@@ -1,6 +1,7 @@
 #include "readquery.h"
 #include "dbconnection.h"
 #include "sqlitedialect.h"
+#include "sqllog.h"
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -17,6 +18,7 @@ bool ReadQuery::open()
         m_error = "The connection " + m_connection->name() + " is not open";
         return false;
     }
+    SqlLog::read(m_connection->name(), m_connection->databaseName(), text());
     m_query = std::make_unique<QSqlQuery>(m_connection->database());
     m_query->setForwardOnly(true);
     bool ok;

@@ -1,0 +1,42 @@
+#include "childwindowregistry.h"
+#include <QHash>
+
+namespace {
+QHash<QString, ChildWindowFactory> &factories()
+{
+    static QHash<QString, ChildWindowFactory> map;
+    return map;
+}
+}
+
+const QStringList &childFormCodes()
+{
+    static const QStringList codes{ "IQC100", "IQC101", "IQC110", "IQC120", "IQC121", "IQC122",
+                                    "IQC123", "IQC124", "IQC125", "IQC126", "IQC140", "IQC150",
+                                    "IQC200", "IQC201", "IQC300", "IQC301", "IQC410" };
+    return codes;
+}
+
+bool isChildFormCode(const QString &formCode) { return childFormCodes().contains(formCode, Qt::CaseSensitive); }
+
+QString childWindowClassName(const QString &formCode)
+{
+    return isChildFormCode(formCode) ? "Tfrm" + formCode : QString();
+}
+
+bool registerChildWindow(const QString &formCode, ChildWindowFactory factory)
+{
+    if (!isChildFormCode(formCode) || !factory)
+        return false;
+    factories().insert(formCode, std::move(factory));
+    return true;
+}
+
+void unregisterChildWindow(const QString &formCode) { factories().remove(formCode); }
+
+ChildWindowFactory childWindowFactory(const QString &formCode)
+{
+    if (!isChildFormCode(formCode))
+        return {};
+    return factories().value(formCode);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The main window's menu: every item with its object name, caption and, for
+// commands, the form code and title handed to ShowMDIChild.
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QMenuBar;
+
+struct MainMenuItem
+{
+    enum Kind { TopMenu, SubMenu, Command, Separator, ExitCommand };
+    Kind kind;
+    QString objectName;
+    QString caption;
+    QString formCode;
+    QString title;
+    QString parent;   // object name of the menu holding it; empty for top-level menus
+};
+
+// The items in menu order.
+const QList<MainMenuItem> &mainMenuItems();
+
+// Fills the menu bar: commands call onCommand(form code, title), the Exit
+// command calls onExit. Menus and actions carry the items' object names.
+void buildMainMenu(QMenuBar *bar, const std::function<void(const QString &, const QString &)> &onCommand,
+                   const std::function<void()> &onExit);

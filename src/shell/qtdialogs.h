@@ -1,0 +1,20 @@
+#pragma once
+// The dialog seam of the desktop program: each call shows its window modally
+// and frees it afterwards.
+#include "session/dialogseam.h"
+
+class QtDialogs : public DialogSeam
+{
+public:
+    void showError(const ErrorReport &report) override;
+    void showMessage(const QString &message, int timerMs) override;
+    bool askQuestion(const QString &title, const QString &message) override;
+    void showAccessDenied(const QString &errorNo, const QString &programName, const QString &routine,
+                          int left) override;
+    void showSystemMessage(const QString &caption, const QString &text) override;
+    QString chooseOpenFile(const QString &caption, const QString &folder, const QString &filter) override;
+};
+
+// A file filter as the file chooser takes it: "Text files|*.txt;*.csv|All|*.*"
+// becomes "Text files (*.txt *.csv);;All (*)"; a filter without "|" is kept.
+QString qtFileFilter(const QString &filter);
