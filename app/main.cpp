@@ -1,26 +1,63 @@
+#include "login/frmcmn997.h"
+#include "login/frmcmn999.h"
+#include "login/startup.h"
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
+#include "shell/commandline.h"
 #include "shell/mainwindow.h"
 #include "shell/qtdialogs.h"
+#include "platform/demoworkstation.h"
 #include <QApplication>
-#include <QSqlDatabase>
+#include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
+
+namespace {
+// The login window, modal and centred; true when it ends with "OK".
+bool LogIn()
+{
+    TfrmCMN999 window;
+    window.exec();
+    return window.xReturn() == "OK";
+}
+}
 
 // Program entry: the main window, then the data modules; the message loop
-// runs until the main window closes.
+// runs until the main window closes. With a command, the command runs
+// without the desktop (see --help).
 //
 // IQC_SCREENSHOT=<file.png> saves a picture of the main window once it has
 // been shown and started, then closes the program.
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ProgramOptions options = parseProgramOptions(arguments);
+    if (options.help || !options.error.isEmpty()) {
+        if (!options.error.isEmpty())
+            std::fprintf(stderr, "iqconvert: %s\n", qPrintable(options.error));
+        std::fprintf(options.help ? stdout : stderr, "%s", qPrintable(programUsage()));
+        return options.help ? 0 : 2;
+    }
+    if (!options.command.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        applyProgramOptions(options);
+        return runCommand(options);
+    }
+
     QApplication app(argc, argv);
+    applyProgramOptions(options);
+    if (options.demo && !useDemoWorkstation(DemoWorkstation::defaultFolder()))
+        return 1;
+
     QtDialogs windows;
     installDialogSeam(&windows);
 
+    TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
+    installBranchSwitchWindow();
+
     TfrmMAIN000 mainWindow;
-    // Qt's list of named connections must be set up before the data modules,
-    // so that it still exists when they close their connections at exit.
-    QSqlDatabase::connectionNames();
     createDataModules();
     mainWindow.showMaximized();
 

@@ -1,4 +1,5 @@
 #include "lookupsql.h"
+#include "login/systemcontext.h"
 #include "session/commonfunctions.h"
 #include "session/sessionstate.h"
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ QString simple(const QString &table, const QString &codeCol, const QString &desc
 QString lookupCompany() { return " WHERE CO = " + q(gCmbCO); }
 QString sessionCompany() { return " WHERE CO = " + q(gCO); }
 QString sessionCompanyBranch() { return " WHERE CO = " + q(gCO) + " AND Branch = " + q(gBranch); }
-QString lookupCompanyStockBranch() { return " WHERE CO = " + q(gCmbCO) + " AND Branch = " + q(gBranch); }
+QString lookupCompanyStockBranch() { return " WHERE CO = " + q(gCmbCO) + " AND Branch = " + q(gStkBranch); }
 
 Builder plain(const QString &table, const QString &codeCol = "Code", const QString &descCol = "Description",
               std::function<QString()> filter = {})

@@ -181,10 +181,10 @@ private slots:
     {
         ScopedRecorder rec;
         QComboBox box;
-        sld_LoadCombo("SYSUSERGROUP", &box, "*BLANK*", "", "", "");   // no such table here
+        sld_LoadCombo("SYSTENDER", &box, "*BLANK*", "", "", "");   // no such table here
         QCOMPARE(box.count(), 1);
         QCOMPARE(rec.last().errorNo, QString("800001"));
-        QVERIFY(rec.last().text.startsWith("SQL Error: SYSUSERGROUP\n"));
+        QVERIFY(rec.last().text.startsWith("SQL Error: SYSTENDER\n"));
         QCOMPARE(rec.last().programName, QString("SysLoadData"));
         QCOMPARE(rec.last().routine, QString("sld_LoadComboBox"));
     }

@@ -1,0 +1,72 @@
+#include "startup.h"
+#include "login/exetitle.h"
+#include "login/sysparams.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+
+bool StartUp_Run(const std::function<bool()> &logIn)
+{
+    sfslv_InitSystem();
+
+    if (!sfg_ReadSysReg()) {
+        // No window, as on the workstation; but say where the file was looked for.
+        std::fprintf(stderr, "The workstation settings file was not found. Looked for:\n");
+        for (const QString &path : sfg_SettingsFileCandidates())
+            std::fprintf(stderr, "  %s\n", qPrintable(path));
+        return false;
+    }
+    if (!TcData::instance().ConnectDB_Common())
+        return false;
+
+    gEXETitle = slc_GetEXETitle(gEXEName);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(gEXETitle);
+
+    if (!logIn())
+        return false;
+
+    if (!Check_ARC_Database()) {
+        sfg_ErrorDlg("MAIN-00", gErrorMsg, "MAIN000", "FormShow");
+        return false;
+    }
+    return true;
+}
+
+bool Check_ARC_Database()
+{
+    ReadQuery &query = TcData::instance().vcLoadQuery1;
+    query.close();
+    query.clear();
+    query.add("SELECT * FROM vcSubDatabases ");
+    query.add(" WHERE MainRecID = " + sfg_Quoted(QString::number(gDBaseRecID)));
+    query.add(" AND ModCode IN (" + sfg_Quoted("ARC") + "," + sfg_Quoted("VPN") + ")");
+    if (!query.open()) {
+        const QString message = "SQL Error on Table: vcSubDatabases\n" + query.lastError();
+        query.close();
+        sfg_ErrorDlg("MAIN-001", message, "DataCMN", "Check_VPN_Database");
+        gErrorMsg = message;
+        return false;
+    }
+    if (query.eof()) {
+        query.close();
+        gErrorMsg = "NO VPN Database Settings NOT FOUND for : " + gDBDBase;
+        return false;
+    }
+    gVPNConnector = query.text("DBConnector");
+    gVPNHost = query.text("DBHost");
+    gVPNDBase = query.text("DBDBase");
+    gVPNUser = query.text("DBUser");
+    gVPNPswd = query.text("DBPswd");
+    query.close();
+    if (TnData::instance().ConnectDB_VPN(gVPNConnector, gVPNHost, gVPNPswd, gVPNUser, gVPNDBase))
+        return true;
+    // The connection routine showed its own window; the start-up's own window
+    // names what failed instead of showing an empty message.
+    gErrorMsg = "SalvernVPN Connection Failed : " + gVPNDBase;
+    return false;
+}

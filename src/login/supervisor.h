@@ -1,0 +1,11 @@
+#pragma once
+// The supervisor override: opens the single (TfrmCMN900) or double
+// (TfrmCMN901) override window for an access point and reports whether the
+// override succeeded.
+#include <QString>
+
+// True exactly when one supervisor with the right "Y" or "G" authorised.
+bool sfslv_SupervisorCheck(const QString &xModCode, int xAccessNo);
+// True exactly when two different users with the right "Y" or "V"
+// authorised; their codes are left in gSParam1 and gSParam2.
+bool sfslv_DoubleSuperCheck(const QString &xModCode, int xAccessNo);

@@ -1,0 +1,209 @@
+#include "demoworkstation.h"
+#include "platform/schemas.h"
+#include "platform/serverclock.h"
+#include "platform/sqlitedialect.h"
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace DemoWorkstation {
+
+namespace {
+QList<QPair<QString, QByteArray>> &samples()
+{
+    static QList<QPair<QString, QByteArray>> list;
+    return list;
+}
+
+QString q(const QString &v)
+{
+    QString s = v;
+    s.replace('\'', "''");
+    return '\'' + s + '\'';
+}
+
+QString insert(const QString &table, const QStringList &columns, const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << q(v);
+    return "INSERT INTO " + table + " ([" + columns.join("], [") + "]) VALUES (" + quoted.join(", ") + ")";
+}
+
+bool build(const QString &path, const QStringList &statements, QString *error)
+{
+    const QString name = "demo-" + QUuid::createUuid().toString();
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        ok = db.open() && SqliteDialect::prepare(db, error);
+        if (ok && !db.transaction())
+            ok = false;
+        for (const QString &s : statements) {
+            if (!ok)
+                break;
+            if (!SqliteDialect::exec(db, s, error)) {
+                if (error)
+                    *error = QFileInfo(path).fileName() + ": " + *error + "\n" + s.left(200);
+                ok = false;
+            }
+        }
+        if (ok)
+            ok = db.commit();
+        else
+            db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QStringList commonRows()
+{
+    QStringList rows = Schemas::common();
+    rows << insert("vcSettings",
+                   { "Suite", "DisplayName", "DisplaySeq", "SvrCatCode", "DBConnector", "DBHost", "DBDBase", "DBUser",
+                     "DBPswd", "DefCO", "DefBranch", "DefHQBranch" },
+                   { "SALVERN", "Demo Company", "1", "", "SQLITE", "", "company.db", "", "", "01", "001", "001" });
+    rows << insert("vcSubDatabases", { "MainRecID", "ModCode", "DBConnector", "DBHost", "DBDBase", "DBUser", "DBPswd" },
+                   { "1", "VPN", "SQLITE", "", "staging.db", "", "" });
+    rows << insert("vcMainMenu", { "PgmName", "DisplayName" }, { "iqconvert", "Salvern : IQ Conversion" });
+    // Declared parameters: cost decimals and the currency of the company.
+    rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                   { "SALVERN", "C", "", "40", "Cost Decimals", "2" });
+    rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                   { "SALVERN", "C", "", "32", "Currency", "ZAR" });
+    // Access points of this program.
+    rows << insert("vcSysAccess", { "Suite", "ModCode", "AccessNo", "AccessName" },
+                   { "SALVERN", "SYS", "1", "Switch Company / Branch" });
+    for (const auto &tx : QList<QStringList>{ { "INV", "Invoice", "D", "Y", "N", "Y", "S" },
+                                              { "CRN", "Credit Note", "C", "Y", "N", "Y", "S" },
+                                              { "PMT", "Payment", "C", "N", "Y", "Y", "N" },
+                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" } })
+        rows << insert("vcSysTxTp",
+                       { "Suite", "TxTp", "TxTpDesc", "DrCr", "ApplyTax", "AllowDiscount", "AllowGL", "TxTpType" },
+                       QStringList{ "SALVERN" } + tx);
+    return rows;
+}
+
+QStringList companyRows()
+{
+    QStringList rows = Schemas::company();
+    for (const auto &co : QList<QStringList>{ { "01", "Demo Trading (Pty) Ltd" }, { "02", "Demo Second Company" } })
+        rows << insert("SysCompany", { "CO", "COName", "COBusAddress1", "COBusAddress2", "COPhone", "COVATNo" },
+                       { co[0], co[1], "1 Main Road", "Demo Town", "011 555 0100", "4000000001" });
+    for (const auto &br : QList<QStringList>{ { "01", "001", "Head Office", "HO", "H" },
+                                              { "01", "002", "Branch Two", "BR2", "B" },
+                                              { "02", "001", "Second Head Office", "HO2", "H" } })
+        rows << insert("SysBranch",
+                       { "CO", "Branch", "BRName", "ShortName", "BranchCategory", "TradingBranch", "BranchType",
+                         "Online", "BRBusAddress1", "BRTel" },
+                       { br[0], br[1], br[2], br[3], br[4], "Y", "R", "Y", "1 Main Road", "011 555 0100" });
+    rows << insert("SysBRShare", { "CO", "Branch", "SHSTK", "SHCRD", "SHDEB", "SHGLG", "SHPUR", "SHVIP" },
+                   { "01", "002", "001", "001", "002", "001", "001", "002" });
+
+    // Monthly periods from two years back to a year ahead; today's is open and active.
+    const QDate today = ServerClock::now().date();
+    QDate month(today.year() - 2, today.month(), 1);
+    const QDate last(today.year() + 1, today.month(), 1);
+    for (const QString &co : { QString("01"), QString("02") }) {
+        int ap = 1;
+        for (QDate d = month; d <= last; d = d.addMonths(1), ++ap) {
+            const QDate end = d.addMonths(1).addDays(-1);
+            const bool current = today >= d && today <= end;
+            rows << insert("SYSAP", { "CO", "AP", "FromDate", "ToDate", "APActive", "APOpen", "GLYear" },
+                           { co, QString::number(ap), d.toString("yyyy/MM/dd"), end.toString("yyyy/MM/dd"),
+                             current ? "Y" : "N", current ? "Y" : "N", QString::number(d.year()) });
+        }
+    }
+    rows << insert("SysTax", { "SeqNo", "TaxCode", "TaxDesc", "TaxRate", "FromDate", "ToDate" },
+                   { "1", "S", "Standard Rate", "15", "", "" });
+    rows << insert("SysTax", { "SeqNo", "TaxCode", "TaxDesc", "TaxRate", "FromDate", "ToDate" },
+                   { "2", "Z", "Zero Rated", "0", "", "" });
+    rows << insert("SysCurrencyMst", { "CCYCode", "CCYName", "CCYSymbol", "CCYNumCode" },
+                   { "ZAR", "South African Rand", "R", "710" });
+
+    const QString today10 = today.toString("yyyy/MM/dd");
+    for (const auto &u : QList<QStringList>{ { kUser, kPassword, "Demo Operator", "1" },
+                                             { kNewUser, "QWT859", "New Operator", "2" } })
+        rows << insert("SysUser",
+                       { "UserCode", "UserPswd", "UserName", "UserID", "Status", "DefCO", "DefBranch", "UserGroup",
+                         "PswdDate", "Supervisor", "UseSession" },
+                       { u[0], u[1], u[2], u[3], "A", "01", "001", "ADMIN", today10, "Y", "Y" });
+    for (const QString &co : { QString("01"), QString("02") }) {
+        rows << insert("SysUserGroup", { "CO", "UserGroup", "GroupDesc", "AllowViewCost", "AllowViewProfit", "PswdExp",
+                                         "PswdExpDays" },
+                       { co, "ADMIN", "Administrators", "Y", "Y", "N", "0" });
+        // Every access point of this program.
+        rows << insert("SYSGrpAccess", { "CO", "UserGroup", "ModCode", "AccessNo", "AvvessName", "Options" },
+                       { co, "ADMIN", "SYS", "1", "Switch Company / Branch", "Y" });
+    }
+    return rows;
+}
+}
+
+QString defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/iqconvert/demo";
+}
+
+QString settingsPath(const QString &folder) { return QDir(folder).filePath("workstation.cnf"); }
+
+void addSample(const QString &fileName, const QByteArray &content) { samples().append({ fileName, content }); }
+
+bool create(const QString &folder, bool overwrite, QString *error)
+{
+    QDir dir(folder);
+    const QString settings = settingsPath(folder);
+    if (QFile::exists(settings) && !overwrite) {
+        if (error)
+            *error = "A demo workstation already exists in " + dir.absolutePath()
+                + " (use --force to create it again)";
+        return false;
+    }
+    if (!dir.mkpath(".") || !dir.mkpath("samples")) {
+        if (error)
+            *error = "Cannot create the folder " + dir.absolutePath();
+        return false;
+    }
+    for (const char *file : { "common.db", "company.db", "staging.db", "till.db" })
+        for (const char *suffix : { "", "-wal", "-shm" })
+            QFile::remove(dir.filePath(QString(file) + suffix));
+
+    if (!build(dir.filePath("common.db"), commonRows(), error)
+        || !build(dir.filePath("company.db"), companyRows(), error)
+        || !build(dir.filePath("staging.db"), Schemas::staging(), error)
+        || !build(dir.filePath("till.db"), {}, error))
+        return false;
+
+    for (const auto &sample : samples()) {
+        QFile f(dir.filePath("samples/" + sample.first));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sample.second) != sample.second.size()) {
+            if (error)
+                *error = "Cannot write " + f.fileName();
+            return false;
+        }
+    }
+
+    QFile cnf(settings);
+    if (!cnf.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = "Cannot write " + settings;
+        return false;
+    }
+    cnf.write("; Demo workstation of IQ Convert: every database is a SQLite file in this folder.\r\n"
+              "[Common]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=common.db\r\nSvrCat=ALL\r\n"
+              "[Local]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=till.db\r\n"
+              "[Till]\r\nCompany=01\r\nBranch=001\r\nDBName=Demo Company\r\n"
+              "[IQConvert]\r\nDefaultPassword=QWT859\r\n");
+    return cnf.error() == QFile::NoError;
+}
+
+}
