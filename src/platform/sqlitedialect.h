@@ -13,6 +13,11 @@ namespace SqliteDialect {
 // Rewrites one SQL Server statement into the SQLite statements that do the
 // same (usually one; TRUNCATE and IF EXISTS .. ELSE give two). A trailing
 // " ;" is accepted. Text inside quoted literals is never changed.
+// The conversion and length rules need the connection and are applied by
+// exec() only. exec() also evaluates an IF condition once and runs the chosen
+// branch, where this text form guards both branches with the condition; and
+// ALTER COLUMN, which SQLite lacks, is carried out by exec() (this form shows
+// the catalogue edit it makes through the connection's iqc_alter_column()).
 QStringList translate(const QString &tsql);
 
 // Prepares a freshly opened SQLite connection: WAL journal, the collation,
@@ -20,10 +25,23 @@ QStringList translate(const QString &tsql);
 bool prepare(QSqlDatabase &db, QString *error);
 
 // Runs one write statement as SQL Server would; false with the error text.
+// Tables created through here get SQL Server's types as declared types and the
+// collation CI_AS on their text columns (sqlitecollation.h says what a file
+// opened without that collation can still do). Runs inside the caller's
+// transaction; a statement that becomes several runs whole or not at all.
 bool exec(QSqlDatabase &db, const QString &tsql, QString *error);
 
 // Opens a read on q (not forward-only unless set by the caller); false with
 // the error text.
 bool select(QSqlQuery &q, const QString &tsql, QString *error);
+
+// Forgets the column types read for the conversion rules. exec() does this
+// after every CREATE, ALTER and DROP it runs; call it after changing a
+// table's columns some other way on the same connection.
+void forgetSchema(QSqlDatabase &db);
+
+// The name of the collation that text columns get (case-insensitive, trailing
+// blanks ignored): "CI_AS".
+QString collationName();
 
 }
