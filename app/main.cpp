@@ -1,3 +1,4 @@
+#include "conversion/conversionwindows.h"
 #include "login/frmcmn997.h"
 #include "login/frmcmn999.h"
 #include "login/startup.h"
@@ -42,11 +43,13 @@ int main(int argc, char **argv)
     }
     if (!options.command.isEmpty()) {
         QCoreApplication app(argc, argv);
+        scv_RegisterConversionWindows();
         applyProgramOptions(options);
         return runCommand(options);
     }
 
     QApplication app(argc, argv);
+    scv_RegisterConversionWindows();
     applyProgramOptions(options);
     if (options.demo && !useDemoWorkstation(DemoWorkstation::defaultFolder()))
         return 1;

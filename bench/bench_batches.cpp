@@ -73,24 +73,32 @@ int main(int argc, char **argv)
     if (!g.ConnectDB_SLV("SQLITE", "", "", "", path))
         return 1;
 
+    // The statements are built before either timing starts: this measures
+    // the execute routine, not the text building.
+    QList<QStringList> perBatch;
+    QStringList all;
+    perBatch.reserve(batches);
+    all.reserve(batches * 3);
+    for (int b = 0; b < batches; ++b) {
+        QStringList three;
+        for (int p = 1; p <= 3; ++p) {
+            three << insertRow("PerBatch", b, p) + " ;";
+            all << insertRow("OneTxn", b, p) + " ;";
+        }
+        perBatch << three;
+    }
+
     QElapsedTimer t;
     t.start();
     for (int b = 0; b < batches; ++b) {
-        sfg_AddSQL(insertRow("PerBatch", b, 1), "NEW");
-        sfg_AddSQL(insertRow("PerBatch", b, 2), "ADD");
-        sfg_AddSQL(insertRow("PerBatch", b, 3), "ADD");
+        gSQL = perBatch[b];
         if (!g.slv_ExecSQL(1)) {
             std::fprintf(stderr, "batch %d failed\n", b);
             return 1;
         }
     }
-    const double perBatch = t.nsecsElapsed() / 1e9;
+    const double perBatchSeconds = t.nsecsElapsed() / 1e9;
 
-    QStringList all;
-    all.reserve(batches * 3);
-    for (int b = 0; b < batches; ++b)
-        for (int p = 1; p <= 3; ++p)
-            all << insertRow("OneTxn", b, p) + " ;";
     t.restart();
     QString error;
     if (!g.Salvern.executeBatch(all, &error)) {
@@ -99,9 +107,9 @@ int main(int argc, char **argv)
     }
     const double single = t.nsecsElapsed() / 1e9;
 
-    const double rateBatch = batches / perBatch, rateSingle = batches / single;
+    const double rateBatch = batches / perBatchSeconds, rateSingle = batches / single;
     std::printf("%-34s %10s %10s %12s %12s\n", "way", "batches", "seconds", "batches/s", "rows/s");
-    std::printf("%-34s %10d %10.2f %12.0f %12.0f\n", "one transaction per batch", batches, perBatch, rateBatch,
+    std::printf("%-34s %10d %10.2f %12.0f %12.0f\n", "one transaction per batch", batches, perBatchSeconds, rateBatch,
                 rateBatch * 3);
     std::printf("%-34s %10d %10.2f %12.0f %12.0f\n", "all rows in one transaction", batches, single, rateSingle,
                 rateSingle * 3);

@@ -1,6 +1,7 @@
 #include "dbconnection.h"
 #include "sqlitedialect.h"
 #include "sqllog.h"
+#include "sqliteraw.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -167,14 +168,19 @@ bool DbConnection::executeBatch(const QStringList &statements, QString *error)
             *error = "The connection " + m_name + " is not open";
         return false;
     }
-    if (!db.transaction()) {
+    // On the embedded engine the transaction is run on the connection's own
+    // handle: Qt's transaction calls build a query object each time, which
+    // costs as much as the batch of a small row.
+    sqlite3 *raw = m_sqlite ? SqliteRaw::handle(db) : nullptr;
+    QString failure;
+    const bool begun = raw ? SqliteRaw::run(raw, u"BEGIN", &failure) : db.transaction();
+    if (!begun) {
         if (error)
-            *error = databaseErrorText(db.lastError());
+            *error = raw ? failure : databaseErrorText(db.lastError());
         return false;
     }
 
     bool ok = true;
-    QString failure;
     if (m_sqlite) {
         // The embedded engine runs one statement at a time; the transaction
         // makes the batch all or nothing.
@@ -198,12 +204,21 @@ bool DbConnection::executeBatch(const QStringList &statements, QString *error)
             failure = databaseErrorText(q.lastError());
     }
 
-    if (ok && !db.commit()) {
-        ok = false;
-        failure = databaseErrorText(db.lastError());
+    if (ok) {
+        QString commitError;
+        const bool committed = raw ? SqliteRaw::run(raw, u"COMMIT", &commitError) : db.commit();
+        if (!committed) {
+            ok = false;
+            failure = raw ? commitError : databaseErrorText(db.lastError());
+        }
     }
     if (!ok) {
-        db.rollback();
+        if (raw) {
+            QString ignored;
+            SqliteRaw::run(raw, u"ROLLBACK", &ignored);
+        } else {
+            db.rollback();
+        }
         if (error)
             *error = failure;
     }

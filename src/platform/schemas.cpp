@@ -103,6 +103,11 @@ QStringList company()
         createTable("SYSGrpRepAccess", "UserGroup 10, AccessLevel I"),
         createTable("SYSUserRepAccess", "CO 10, Branch 10, UserCode 10, AccessLevel I, AllowAccess I"),
         createTable("SYSDBConfig", "DBVersion 20"),
+        // Written by the department conversion; the numbers are typed, so a
+        // literal that is no number is refused as the server refuses it.
+        createTable("STKDept",
+                    "CO 10, DeptCode 10, Description 10, DefGP F, PriceRounding I, StockCodePrefix 10, "
+                    "StockCodeSeq I, GLSubAccNo I, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, OnlineID I"),
     };
 }
 

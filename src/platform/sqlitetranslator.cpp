@@ -29,12 +29,16 @@ void columnDefinition(const TokenList &tl, int b, int e, Rewriter &rw, bool crea
     for (int c : d.clustering)
         rw.remove(c, c);
     if (d.identityFirst >= 0 && createTable) {
-        // int IDENTITY(1, 1) -> INTEGER PRIMARY KEY AUTOINCREMENT (the rowid)
+        // int IDENTITY(1, 1) -> INTEGER PRIMARY KEY (the rowid): the next value
+        // is the highest + 1, and emptying the table starts again at 1. No
+        // AUTOINCREMENT: its bookkeeping row costs a page write in every
+        // transaction, and nothing here relies on numbers never coming back
+        // after the highest rows were deleted.
         if (d.typeFirst >= 0)
             rw.replace(d.typeFirst, d.typeLast, QStringLiteral("INTEGER"));
         else
             rw.insertAfter(d.name, QStringLiteral(" INTEGER"));
-        rw.replace(d.identityFirst, d.identityLast, QStringLiteral("PRIMARY KEY AUTOINCREMENT"));
+        rw.replace(d.identityFirst, d.identityLast, QStringLiteral("PRIMARY KEY"));
         for (const auto &[f, l] : d.primaryKey)
             rw.remove(f, l);
         return;

@@ -19,19 +19,17 @@ QString sfg_GetServerDate()
     }
     if (!q.eof()) {
         const QVariant v = q.value("SDate");
-        // SQL Server gives a date and time; the embedded engine its text.
-        QDateTime moment = v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
-        if (!moment.isValid()) {
+        if (v.typeId() == QMetaType::QDateTime) {
+            // SQL Server through ODBC gives a date and time.
+            result = sfg_StripCodeSpace(v.toDateTime().toString("yyyy/MM/dd HH:mm:ss"));
+        } else {
+            // The embedded engine gives its text, "yyyy-MM-dd HH:mm:ss.zzz". Read
+            // the date part as it stands: this runs for every row converted.
             const QString text = v.toString().trimmed();
-            for (const char *format : { "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss",
-                                        "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss" }) {
-                moment = QDateTime::fromString(text, format);
-                if (moment.isValid())
-                    break;
-            }
+            const QDate date = QDate::fromString(text.left(10).replace('-', '/'), "yyyy/MM/dd");
+            if (date.isValid())
+                result = date.toString("yyyy/MM/dd");
         }
-        if (moment.isValid())
-            result = sfg_StripCodeSpace(moment.toString("yyyy/MM/dd HH:mm:ss"));
     }
     q.close();
     return result;

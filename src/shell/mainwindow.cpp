@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "conversion/runguard.h"
 #include "childwindowregistry.h"
 #include "mainmdiarea.h"
 #include "mainmenu.h"
@@ -203,6 +204,11 @@ void TfrmMAIN000::closeEvent(QCloseEvent *event)
     }
     if (m_closeState == CloseState::Closing) {
         // Asked again while the children are closing: the sequence is running.
+        event->ignore();
+        return;
+    }
+    // Never close the connections under a running conversion or load.
+    if (scv_RefuseWhileRunning()) {
         event->ignore();
         return;
     }

@@ -1,0 +1,197 @@
+// The department conversion (IQC101) of N departments into a SQLite company
+// database through the real run: one transaction per department, the server
+// date per row, the statements through the company execute routine. Next to
+// it, in the same run, the sqlite3 shell's .import of the rows it produced
+// into the same table of a fresh database.
+//
+//   bench_departments [departments=100000] [folder]
+#include "conversion/conversionrun.h"
+#include "conversion/exportreader.h"
+#include "conversion/stkdeptimport.h"
+#include "iqfilegen.h"
+#include "platform/recordingdialogs.h"
+#include "platform/schemas.h"
+#include "platform/sqlitedialect.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+struct NoDisplay : RunDisplay
+{
+    void resetMessage() override {}
+    void showMessage(const QString &, const QString &) override {}
+    void setProgress(int) override {}
+    void setPercentShown(bool) override {}
+    void setRowCounter(const QString &) override {}
+    void processMessages() override {}
+};
+
+bool build(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");
+        db.setDatabaseName(path);
+        QString error;
+        ok = db.open() && SqliteDialect::prepare(db, &error);
+        for (const QString &s : statements)
+            if (ok && !SqliteDialect::exec(db, s, &error)) {
+                std::fprintf(stderr, "%s\n%s\n", qPrintable(s), qPrintable(error));
+                ok = false;
+            }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-setup");
+    return ok;
+}
+
+// Writes the rows of STKDept as the shell imports them (every column, RecID
+// included, "|" between them, quoted where needed); returns the table's
+// CREATE text for the shell (no collation the shell does not know).
+QString exportRows(const QString &database, const QString &rowsFile, qint64 *rows)
+{
+    QString create;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-read");
+        db.setDatabaseName(database);
+        db.open();
+        QSqlQuery q(db);
+        q.exec("SELECT sql FROM sqlite_master WHERE name = 'STKDept'");
+        if (q.next())
+            create = q.value(0).toString();
+        q.exec("SELECT * FROM STKDept ORDER BY RecID");
+        QFile out(rowsFile);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QByteArray buffer;
+        while (q.next()) {
+            for (int c = 0; c < q.record().count(); ++c) {
+                if (c)
+                    buffer += '|';
+                QByteArray v = q.value(c).toString().toUtf8();
+                if (v.contains('|') || v.contains('"') || v.contains('\n'))
+                    v = '"' + v.replace("\"", "\"\"") + '"';
+                buffer += v;
+            }
+            buffer += '\n';
+            ++*rows;
+        }
+        out.write(buffer);
+    }
+    QSqlDatabase::removeDatabase("bench-read");
+    create.remove(QRegularExpression("\\s+COLLATE\\s+\"?CI_AS\"?", QRegularExpression::CaseInsensitiveOption));
+    return create;
+}
+
+double shellImport(const QString &database, const QString &create, const QString &rowsFile, qint64 *count)
+{
+    QFile::remove(database);
+    const QByteArray script = create.toUtf8() + ";\n"
+        ".mode csv\n"
+        ".separator \"|\" \"\\n\"\n"
+        ".import '" + rowsFile.toUtf8() + "' STKDept\n"
+        "SELECT count(*) FROM STKDept;\n";
+    QProcess shell;
+    QElapsedTimer t;
+    t.start();
+    shell.start("sqlite3", { database });
+    if (!shell.waitForStarted())
+        return -1;
+    shell.write(script);
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
+        return -1;
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    *count = shell.readAllStandardOutput().trimmed().split('\n').last().toLongLong();
+    return seconds;
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 departments = argc > 1 ? QString(argv[1]).toLongLong() : 100000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString(argv[2]) : tmp.path();
+
+    RecordingDialogs dialogs;
+    dialogs.defaultAnswer = true;
+    dialogs.echo = [](const RecordingDialogs::Entry &e) {
+        if (e.kind == "error")
+            std::fprintf(stderr, "error %s: %s\n", qPrintable(e.errorNo), qPrintable(e.text));
+    };
+    installDialogSeam(&dialogs);
+    sfg_SetProgramFolder(folder);
+    sfg_InitGlobalVars();
+    setEmbeddedDatabaseFolder(folder);
+    if (!build(folder + "/company.db", Schemas::company()) || !build(folder + "/common.db", Schemas::common()))
+        return 1;
+    gCmnConnector = "SQLITE";
+    gCmnDBName = "common.db";
+    if (!TcData::instance().ConnectDB_Common() || !TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"))
+        return 1;
+    gCO = "01";
+    gUserCode = "BENCH";
+    gPCName = "BENCH-PC";
+
+    const QString file = folder + "/DEPTMNTS.TXT";
+    IqFileGen::writeDepartments(file, departments);
+    ExportTable grid;
+    const ExportReadResult read = ExportReader().read(file, grid);
+    if (!read.ok())
+        return 1;
+
+    STKDeptImport member;
+    NoDisplay display;
+    ConversionRun run(member, grid, display);
+    QElapsedTimer t;
+    t.start();
+    const ConversionRun::Outcome outcome = run.process(ClearOption::Truncate);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    if (outcome != ConversionRun::Outcome::Completed) {
+        std::fprintf(stderr, "the run did not complete (%d)\n", int(outcome));
+        return 1;
+    }
+    // Where the time goes: the server date alone, and the statements alone.
+    t.restart();
+    for (int r = 0; r < run.rowsDone(); ++r)
+        sfg_Date(0);
+    const double dateSeconds = t.nsecsElapsed() / 1e9;
+    t.restart();
+    qint64 chars = 0;
+    for (int r = 0; r < run.rowsDone(); ++r)
+        chars += STKDeptImport::insertStatement(grid, r, "2024/03/05", "10:11:12").size();
+    const double buildSeconds = t.nsecsElapsed() / 1e9;
+    TgData::instance().Salvern.close();
+    TcData::instance().CloseDB_Common();
+
+    qint64 produced = 0, imported = 0;
+    const QString rowsFile = folder + "/stkdept-rows.txt";
+    const QString create = exportRows(folder + "/company.db", rowsFile, &produced);
+    const double shellSeconds = shellImport(folder + "/shell.db", create, rowsFile, &imported);
+
+    std::printf("departments       %lld (%d written)\n", departments, run.rowsDone());
+    std::printf("conversion        %.2f s, %.0f rows/s (one transaction per row)\n", seconds,
+                run.rowsDone() / seconds);
+    std::printf("  of which         %.2f s server date (sfg_Date per row), %.2f s building statements,\n"
+                "                   %.2f s executing (one transaction per row through the execute routine)\n",
+                dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
+    std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, one file database)\n", shellSeconds,
+                shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
+    std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    installDialogSeam(nullptr);
+    return produced == run.rowsDone() && imported == produced ? 0 : 1;
+}

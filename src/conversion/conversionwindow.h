@@ -1,0 +1,116 @@
+#pragma once
+// The frame of the conversion windows (IQC100, IQC101, IQC200, IQC201,
+// IQC300, IQC301): the export file box with its chooser, the load button, the
+// IQ table label, the clearing options, the grid, the "Options" group with
+// Process and Exit, keys F5, F10 and Esc, and the status bar (panel 0 the
+// form code, panel 1 messages, panel 2 the progress bar).
+//
+// A thin view: the file is read by the grid model, the import is run by
+// ConversionRun with the member's statements. One run or load at a time in
+// the whole program (RunGuard): while one goes, every window's load, chooser,
+// clearing options and Process are off, and the running window does not close.
+#include "conversionrun.h"
+#include "exportreader.h"
+#include "shell/mdichildform.h"
+#include <QElapsedTimer>
+#include <memory>
+
+class ConversionMember;
+class ExportGridModel;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class StatusPanelBar;
+
+// The texts and controls that differ between the members of the family.
+struct ConversionForm
+{
+    QString formCode;        // "IQC101"
+    QString caption;         // the window's caption
+    QString statusTitle;     // panel 1 at rest
+    QString tableLabel;      // cxLabel1, "IQ Table : ..."
+    QString dialogTitle;     // the file chooser's title
+    enum class Clearing { Options, TruncateBox } clearing = Clearing::Options;
+    QString deleteCaption;   // rbDelete (Options)
+    QString truncateCaption; // rbTruncate (Options) or chkTruncate (TruncateBox)
+    bool delimiterNote = false;   // cxLabel2
+    bool rowCounter = false;      // lblCnt
+    QString processCaption = QStringLiteral("Process");
+    bool f5ChoosesFile = false;   // F5 opens the chooser instead of loading
+};
+
+class TConversionWindow : public TMDIChildForm, private RunDisplay, private LoadProgress
+{
+    Q_OBJECT
+public:
+    TConversionWindow(const ConversionForm &form, std::unique_ptr<ConversionMember> member,
+                      QWidget *parent = nullptr);
+    ~TConversionWindow() override;
+
+    const ConversionForm &form() const { return m_form; }
+    ExportGridModel *gridModel() const { return m_model; }
+    StatusPanelBar *StatusBar1() const { return m_statusBar; }
+    // True while this window's run or load is going.
+    bool running() const { return m_running; }
+    // How the last Process ended.
+    ConversionRun::Outcome lastOutcome() const { return m_lastOutcome; }
+    // Whether panel 2 shows the percentage.
+    bool percentShown() const { return m_percentShown; }
+
+    // The window's handlers.
+    void FormShow();
+    void edCSVFileClickBtn();
+    void btnLoadCSVClick();
+    void dxProcessClick();
+    void dxExitClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    ClearOption chosenClearing() const;
+    void runStateChanged(bool busy);
+    void drawPanel(StatusPanelBar *bar, int panel, QPainter &painter, const QRect &rect);
+
+    // RunDisplay
+    void resetMessage() override;
+    void showMessage(const QString &kind, const QString &text) override;
+    void setProgress(int percent) override;
+    void setPercentShown(bool shown) override;
+    void setRowCounter(const QString &text) override;
+    void processMessages() override;
+    // LoadProgress
+    void loadProgress(qint64 done, qint64 total) override;
+
+    ConversionForm m_form;
+    std::unique_ptr<ConversionMember> m_member;
+    ExportGridModel *m_model = nullptr;
+
+    QLineEdit *m_edCSVFile = nullptr;
+    QAction *m_chooseFile = nullptr;
+    QPushButton *m_btnLoadCSV = nullptr;
+    QRadioButton *m_rbDelete = nullptr;
+    QRadioButton *m_rbTruncate = nullptr;
+    QCheckBox *m_chkTruncate = nullptr;
+    QLabel *m_lblCnt = nullptr;
+    QTableView *m_grdImport = nullptr;
+    QToolButton *m_dxProcess = nullptr;
+    QToolButton *m_dxExit = nullptr;
+    QAction *m_acImportCSV = nullptr;
+    QAction *m_acProcess = nullptr;
+    QAction *m_acExit = nullptr;
+    StatusPanelBar *m_statusBar = nullptr;
+
+    bool m_shown = false;
+    bool m_running = false;
+    bool m_percentShown = false;
+    ConversionRun::Outcome m_lastOutcome = ConversionRun::Outcome::Declined;
+    QElapsedTimer m_sinceMessages;
+};

@@ -1,0 +1,15 @@
+#include "conversionwindows.h"
+#include "frmiqc101.h"
+#include "platform/demoworkstation.h"
+#include "samples/deptmntssample.h"
+#include "shell/childwindowregistry.h"
+
+void scv_RegisterConversionWindows()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerChildWindow<TfrmIQC101>("IQC101");
+    DemoWorkstation::addSample(scv_DepartmentSampleName(), scv_DepartmentSample());
+}

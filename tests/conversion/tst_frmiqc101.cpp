@@ -1,0 +1,398 @@
+// The department window as the operator uses it: opened by the main window's
+// dispatcher, file chosen and loaded, Process run end to end into a real
+// SQLite company database, and nothing started or closed while a run or a
+// load is going.
+#include "conversion/conversionwindows.h"
+#include "conversion/exportgridmodel.h"
+#include "conversion/frmiqc101.h"
+#include "conversion/runguard.h"
+#include "conversion/samples/deptmntssample.h"
+#include "platform/demoworkstation.h"
+#include "platform/schemas.h"
+#include "platform/serverclock.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
+#include "session/statuspanelbar.h"
+#include "shell/mainwindow.h"
+#include "testsupport.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+namespace {
+QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
+
+template <typename T>
+T *part(QWidget *w, const QString &name)
+{
+    T *found = w->findChild<T *>(name);
+    if (!found)
+        qWarning() << "no control" << name;
+    return found;
+}
+
+// Runs `probe` each time the window messages run until it says it is done
+// (or the window goes).
+void whileRunning(QWidget *window, std::function<bool()> probe)
+{
+    auto *timer = new QTimer(window);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, probe] {
+        if (probe()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// What the window's start controls allow.
+bool startsAllowed(TConversionWindow *w)
+{
+    return part<QPushButton>(w, "btnLoadCSV")->isEnabled() && part<QToolButton>(w, "dxProcess")->isEnabled()
+        && part<QRadioButton>(w, "rbDelete")->isEnabled() && part<QRadioButton>(w, "rbTruncate")->isEnabled()
+        && part<QAction>(w, "edCSVFileButton")->isEnabled() && part<QAction>(w, "acImportCSV")->isEnabled()
+        && part<QAction>(w, "acProcess")->isEnabled();
+}
+}
+
+class TestFrmIQC101 : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+    std::unique_ptr<TfrmMAIN000> main;
+    QString companyDb;
+
+    TfrmIQC101 *openWindow()
+    {
+        main->ShowMDIChild("IQC101", "Stock Control : Department Master");
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+            if (auto *dept = qobject_cast<TfrmIQC101 *>(w))
+                return dept;
+        return nullptr;
+    }
+    TfrmIQC101 *secondWindow()
+    {
+        auto *w = new TfrmIQC101;
+        main->mdiArea()->addSubWindow(w);
+        w->show();
+        return w;
+    }
+    QStringList departments() { return readColumn(companyDb, "SELECT DeptCode FROM STKDept ORDER BY RecID"); }
+    QString sampleFile()
+    {
+        const QString path = home->path() + scv_DepartmentSampleName();
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(scv_DepartmentSample());
+        return path;
+    }
+    void load(TConversionWindow *w, const QString &file)
+    {
+        part<QLineEdit>(w, "edCSVFile")->setText(file);
+        w->btnLoadCSVClick();
+    }
+
+private slots:
+    void initTestCase() { scv_RegisterConversionWindows(); }
+
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        setEmbeddedDatabaseFolder(home->path());
+        companyDb = home->path() + "company.db";
+        runOnSqliteFile(companyDb, Schemas::company());
+        runOnSqliteFile(home->path() + "common.db", Schemas::common());
+        main = std::make_unique<TfrmMAIN000>();
+        main->show();
+        QTRY_VERIFY(main->startUpDone());
+        gCmnConnector = "SQLITE";
+        gCmnDBName = "common.db";
+        QVERIFY(TcData::instance().ConnectDB_Common());
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+        gCO = "01";
+        gBranch = "001";
+        gUserCode = "DEMO";
+        gPCName = "WS-07";
+        gModCode = "SYS";
+        gSessionKEY = "01-001-DEMO";
+        gFormCount = 0;
+        gSQL.clear();
+    }
+    void cleanup()
+    {
+        main.reset();
+        ServerClock::setFixed(QDateTime());
+        TgData::instance().Close_Query_SLV();
+        TgData::instance().Salvern.close();
+        TcData::instance().CloseDB_Common();
+        recorder.reset();
+        home.reset();
+    }
+
+    // The demo workstation gets the sample department file, and it loads.
+    void demoHasTheSampleFile()
+    {
+        const QString demo = home->path() + "demo";
+        QString error;
+        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
+        const QString sample = demo + "/samples/" + scv_DepartmentSampleName();
+        QFile f(sample);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), scv_DepartmentSample());
+        TfrmIQC101 *w = openWindow();
+        load(w, sample);
+        QCOMPARE(gStatusMsg1, QString("Rows Imported : 14"));
+    }
+
+    void controlsAndTexts()
+    {
+        TfrmIQC101 *w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Stock Control : Departments"));
+        QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC101"));
+        QCOMPARE(w->StatusBar1()->panelText(1), QString("Stock Control : Department Master"));
+        QCOMPARE(part<QLabel>(w, "cxLabel1")->text(), QString("IQ Table : DEPTMNTS"));
+        QCOMPARE(part<QLabel>(w, "cxLabel2")->text(), QString("Please Note: CSV Delimiter must be a pipe {|}  "));
+        QCOMPARE(part<QRadioButton>(w, "rbDelete")->text(), QString("Deleted Company Records before Importing"));
+        QVERIFY(part<QRadioButton>(w, "rbDelete")->isChecked());
+        QCOMPARE(part<QRadioButton>(w, "rbTruncate")->text(),
+                 QString("Truncate Table of ALL Records before Importing"));
+        QCOMPARE(part<QPushButton>(w, "btnLoadCSV")->text(), QString("Load CSV File"));
+        QCOMPARE(part<QToolButton>(w, "dxProcess")->text(), QString("Process"));
+        QCOMPARE(part<QToolButton>(w, "dxExit")->text(), QString("Exit"));
+        QVERIFY(!w->findChild<QLabel *>("lblCnt"));
+        QVERIFY(!w->findChild<QCheckBox *>("chkTruncate"));
+        QCOMPARE(w->gridModel()->rowCount(), 1);
+        QCOMPARE(w->gridModel()->columnCount(), 6);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(part<QLineEdit>(w, "edCSVFile")));
+    }
+
+    void fileChooserRemembersTheFolder()
+    {
+        TfrmIQC101 *w = openWindow();
+        auto *edit = part<QLineEdit>(w, "edCSVFile");
+        recorder->files << "/data/iq/DEPTMNTS.TXT";
+        part<QAction>(w, "edCSVFileButton")->trigger();
+        QCOMPARE(edit->text(), QString("/data/iq/DEPTMNTS.TXT"));
+        QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), QString("/data/iq/"));
+        auto files = recorder->ofKind("file");
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].title, QString("Department Master CSV Import"));
+        QCOMPARE(files[0].text, gEXEPath);
+        QCOMPARE(files[0].comment, QString());
+
+        // Next time the dialog opens in that folder; cancelling changes nothing.
+        w->edCSVFileClickBtn();
+        files = recorder->ofKind("file");
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files[1].text, QString("/data/iq/"));
+        QCOMPARE(edit->text(), QString("/data/iq/DEPTMNTS.TXT"));
+    }
+
+    void loadingShowsTheRecords()
+    {
+        TfrmIQC101 *w = openWindow();
+        part<QLineEdit>(w, "edCSVFile")->setText(fixture("deptmnts.txt"));
+        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
+        QCOMPARE(w->gridModel()->recordCount(), 8);
+        QCOMPARE(gStatusMsg1, QString("Rows Imported : 8"));
+        QCOMPARE(gStatusType1, QString("Info"));
+        QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::OwnerDraw);
+        QCOMPARE(w->gridModel()->data(w->gridModel()->index(5, 1)).toString(), QString("O'Brien"));
+
+        // A zero-byte file empties the grid and says so.
+        load(w, fixture("empty.txt"));
+        QCOMPARE(w->gridModel()->recordCount(), 0);
+        QCOMPARE(gStatusMsg1, QString("Rows Imported : 0"));
+
+        // A file with bytes but no line: "File is empty", and an empty grid.
+        load(w, fixture("deptmnts.txt"));
+        load(w, fixture("bomonly.txt"));
+        QCOMPARE(recorder->ofKind("message").value(0).text, QString("File is empty"));
+        QCOMPARE(w->gridModel()->recordCount(), 0);
+        QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::Text);
+
+        // No file name: nothing happens.
+        load(w, fixture("deptmnts.txt"));
+        load(w, "   ");
+        QCOMPARE(w->gridModel()->recordCount(), 8);
+        QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::Text);
+    }
+
+    void processConvertsTheFile()
+    {
+        TfrmIQC101 *w = openWindow();
+        load(w, sampleFile());
+        QCOMPARE(w->gridModel()->recordCount(), 14);
+
+        QList<int> progress;
+        bool percentDuringRun = false;
+        whileRunning(w, [&] {
+            if (!w->running())
+                return true;
+            if (gStatusMsg1 == "Importing CSV Data....." && gStatusType1 == "Info") {
+                progress << w->StatusBar1()->progressPosition(2);
+                percentDuringRun = percentDuringRun || w->percentShown();
+            }
+            return false;
+        });
+        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
+
+        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Completed);
+        QCOMPARE(recorder->ofKind("question").value(0).title, QString("Import CSV File"));
+        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(departments().size(), 14);
+        QCOMPARE(departments().first(), QString("001"));
+        QCOMPARE(gStatusMsg1, QString("Department Master Imported"));
+        QCOMPARE(gStatusType1, QString("Msg"));
+        QCOMPARE(w->StatusBar1()->progressPosition(2), 0);
+        QVERIFY(!w->percentShown());
+        QVERIFY(percentDuringRun);
+        QVERIFY(progress.contains(100));
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+    }
+
+    // Nothing loaded: Process says so; STKDept is neither emptied nor given a
+    // blank department.
+    void processWithoutRecords()
+    {
+        runOnSqliteFile(companyDb, { "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'KEEP')" });
+        TfrmIQC101 *w = openWindow();
+        part<QRadioButton>(w, "rbTruncate")->setChecked(true);
+        part<QToolButton>(w, "dxProcess")->click();
+        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::NoData);
+        QCOMPARE(gStatusMsg1, QString("No data loaded"));
+        QCOMPARE(gStatusType1, QString("Error"));
+        QVERIFY(recorder->ofKind("question").isEmpty());
+        QCOMPARE(departments(), QStringList{ "KEEP" });
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QPointer<TfrmIQC101> w = openWindow();
+        QCOMPARE(grdForms.cell(1, 1), QString("IQC101"));
+        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_Escape);
+        QTRY_VERIFY(!w);
+        QCOMPARE(grdForms.cell(1, 1), QString());
+    }
+
+    // While one window converts, no window starts a load, a chooser, a
+    // clearing choice or another run, and the running window stays open.
+    void oneRunAtATime()
+    {
+        TfrmIQC101 *a = openWindow();
+        TfrmIQC101 *b = secondWindow();
+        load(a, sampleFile());
+        load(b, fixture("onedept.txt"));
+        QVERIFY(startsAllowed(a) && startsAllowed(b));
+
+        bool checked = false, inProgress = false, aAllowed = true, bAllowed = true;
+        whileRunning(a, [&] {
+            if (!a->running())
+                return true;
+            if (gStatusMsg1 != "Importing CSV Data.....")
+                return false;
+            checked = true;
+            inProgress = scv_RunInProgress();
+            aAllowed = startsAllowed(a);
+            bAllowed = startsAllowed(b);
+            b->dxProcessClick();
+            load(b, fixture("deptmnts.txt"));
+            b->edCSVFileClickBtn();
+            a->close();
+            a->dxExitClick();
+            return true;
+        });
+        a->dxProcessClick();
+
+        QVERIFY(checked);
+        QVERIFY(inProgress);
+        QVERIFY(!aAllowed);
+        QVERIFY(!bAllowed);
+        QCOMPARE(a->lastOutcome(), ConversionRun::Outcome::Completed);
+        QCOMPARE(recorder->ofKind("question").size(), 1);
+        QVERIFY(recorder->ofKind("file").isEmpty());
+        QCOMPARE(b->gridModel()->recordCount(), 1);   // b's file was not reloaded
+        const auto refusals = recorder->ofKind("message");
+        QCOMPARE(refusals.size(), 2);
+        QCOMPARE(refusals[0].text, QString("An import is running. Please wait until it has finished."));
+        QVERIFY(!a->isClosing());
+        QCOMPARE(departments().size(), 14);
+        QVERIFY(startsAllowed(a) && startsAllowed(b));
+
+        // Once the run is over the window closes as usual.
+        QPointer<TfrmIQC101> gone = a;
+        a->close();
+        QTRY_VERIFY(!gone);
+    }
+
+    // Loading a file holds the run as well.
+    void loadingIsARunToo()
+    {
+        const QString big = home->path() + "big.txt";
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray("D|Department|").repeated(8) + "20\r\n";
+            for (int i = 0; i < 30000; ++i)
+                f.write(line);
+        }
+        TfrmIQC101 *a = openWindow();
+        TfrmIQC101 *b = secondWindow();
+        bool checked = false, refused = false, bAllowed = true, percent = false;
+        whileRunning(a, [&] {
+            if (!a->running())
+                return true;
+            checked = true;
+            refused = scv_RefuseWhileRunning();
+            bAllowed = startsAllowed(b);
+            percent = a->percentShown();
+            b->dxProcessClick();
+            a->close();
+            return true;
+        });
+        load(a, big);
+        QVERIFY(checked);
+        QVERIFY(refused);
+        QVERIFY(!bAllowed);
+        QVERIFY(percent);
+        QCOMPARE(a->gridModel()->recordCount(), 30000);
+        QVERIFY(recorder->ofKind("question").isEmpty());
+        QCOMPARE(recorder->ofKind("message").size(), 2);
+        QVERIFY(!a->isClosing());
+        QVERIFY(!a->percentShown());
+        QVERIFY(startsAllowed(b));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    // Qt's connection list must outlive the data modules.
+    QSqlDatabase::connectionNames();
+    TestFrmIQC101 t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_frmiqc101.moc"

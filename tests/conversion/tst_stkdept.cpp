@@ -1,0 +1,232 @@
+// The department conversion (IQC101) without its window: the statement, the
+// mapping of each field into STKDept on a real SQLite company database, the
+// clearing options, a failing row, the server date, and the sample file of
+// the demo.
+#include "conversion/conversionrun.h"
+#include "conversion/exportreader.h"
+#include "conversion/samples/deptmntssample.h"
+#include "conversion/stkdeptimport.h"
+#include "platform/schemas.h"
+#include "platform/serverclock.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "testsupport.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
+
+struct QuietRun : RunDisplay
+{
+    QStringList messages;
+    void resetMessage() override {}
+    void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
+    void setProgress(int) override {}
+    void setPercentShown(bool) override {}
+    void setRowCounter(const QString &) override {}
+    void processMessages() override {}
+};
+}
+
+class TestSTKDept : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+    QString companyDb;
+
+    QStringList column(const QString &name, const QString &where = "1 = 1")
+    {
+        return readColumn(companyDb, "SELECT [" + name + "] FROM STKDept WHERE " + where + " ORDER BY RecID");
+    }
+    ConversionRun::Outcome convert(const QString &file, ClearOption clear, QuietRun *shown = nullptr)
+    {
+        ExportTable grid;
+        const ExportReadResult read = ExportReader().read(file, grid);
+        if (!read.ok())
+            qWarning() << read.message;
+        STKDeptImport member;
+        QuietRun quiet;
+        ConversionRun run(member, grid, shown ? *shown : quiet);
+        return run.process(clear);
+    }
+    void addDepartment(const QString &co, const QString &code)
+    {
+        runOnSqliteFile(companyDb, { "INSERT INTO STKDept ([CO], [DeptCode], [Description]) VALUES (" + sfg_Quoted(co)
+                                     + ", " + sfg_Quoted(code) + ", 'Old')" });
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        setEmbeddedDatabaseFolder(home->path());
+        companyDb = home->path() + "company.db";
+        runOnSqliteFile(companyDb, Schemas::company());
+        runOnSqliteFile(home->path() + "common.db", Schemas::common());
+        gCmnConnector = "SQLITE";
+        gCmnDBName = "common.db";
+        QVERIFY(TcData::instance().ConnectDB_Common());
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+        gCO = "01";
+        gUserCode = "DEMO";
+        gPCName = "WS-07";
+        gSQL.clear();
+    }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        ServerClock::setFixed(QDateTime());
+        TgData::instance().Close_Query_SLV();
+        TgData::instance().Salvern.close();
+        TcData::instance().CloseDB_Common();
+        recorder.reset();
+        home.reset();
+    }
+
+    void statementText()
+    {
+        ExportTable grid;
+        QVERIFY(ExportReader().read(fixture("deptmnts.txt"), grid).ok());
+        gCO = "0'1";
+        QCOMPARE(STKDeptImport::insertStatement(grid, 5, "2024/03/05", "10:11:12"),
+                 QString("INSERT INTO STKDept ( [CO], [DeptCode], [Description], [DefGP], [PriceRounding], "
+                         "[StockCodePrefix],  [StockCodeSeq], [GLSubAccNo], [DTODate], [DTOTime], [DTOUser], "
+                         "[DTOMacID], [OnlineID]    ) VALUES ( '0''1','D6','O''Brien','-2.5','0','','0','0',"
+                         "'2024/03/05','10:11:12','DEMO','WS-07','0')"));
+    }
+
+    void fieldsIntoColumns_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("defGP");
+        QTest::newRow("plain") << 0 << "D1" << "Dairy" << "30";
+        QTest::newRow("description of 25 characters, GP 12.50") << 1 << "D2" << "A descript" << "12.5";
+        QTest::newRow("code with a leading blank, GP with a trailing blank") << 2 << "D3" << "Leading" << "0";
+        QTest::newRow("code with trailing blanks, GP with a comma") << 3 << "D4   " << "Trailing" << "0";
+        QTest::newRow("long code keeps its blanks up to 10, GP with %") << 4 << "ABCDEFGH  " << "Long code" << "0";
+        QTest::newRow("quote in the description, negative GP") << 5 << "D6" << "O'Brien" << "-2.5";
+        QTest::newRow("record without field 22") << 6 << "D7" << "Short" << "0";
+        QTest::newRow("blanks around the description and before the GP") << 7 << "D8" << "Blanks  " << "7";
+    }
+    void fieldsIntoColumns()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, defGP);
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        const QString where = "RecID = " + QString::number(row + 1);
+        QCOMPARE(column("DeptCode", where), QStringList{ code });
+        QCOMPARE(column("Description", where), QStringList{ description });
+        QCOMPARE(column("DefGP", where), QStringList{ defGP });
+        for (const char *zero : { "PriceRounding", "StockCodeSeq", "GLSubAccNo", "OnlineID" })
+            QCOMPARE(column(zero, where), QStringList{ "0" });
+        QCOMPARE(column("StockCodePrefix", where), QStringList{ "" });
+        QCOMPARE(column("CO", where), QStringList{ "01" });
+        QCOMPARE(column("DTODate", where), QStringList{ "2024/03/05" });
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(column("DTOTime", where).value(0)).hasMatch());
+        QCOMPARE(column("DTOUser", where), QStringList{ "DEMO" });
+        QCOMPARE(column("DTOMacID", where), QStringList{ "WS-07" });
+    }
+
+    // Numbers are read and written with "." whatever the workstation's locale.
+    void numbersIgnoreTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), ConversionRun::Outcome::Completed);
+        QCOMPARE(column("DefGP", "RecID IN (2, 6)"), QStringList({ "12.5", "-2.5" }));
+        ExportTable grid;
+        QVERIFY(ExportReader().read(fixture("deptmnts.txt"), grid).ok());
+        QVERIFY(STKDeptImport::insertStatement(grid, 1, "d", "t").contains(",'12.5',"));
+    }
+
+    void oneLineConverts()
+    {
+        QuietRun shown;
+        QCOMPARE(convert(fixture("onedept.txt"), ClearOption::None, &shown), ConversionRun::Outcome::Completed);
+        QCOMPARE(column("DeptCode"), QStringList{ "ONE" });
+        QCOMPARE(shown.messages, QStringList({ "Info: Importing CSV Data.....", "Msg: Department Master Imported" }));
+        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Department Master?"));
+    }
+
+    // Nothing loaded: the table is neither emptied nor given a blank department.
+    void nothingLoadedLeavesTheTable()
+    {
+        addDepartment("01", "KEEP");
+        QuietRun shown;
+        QCOMPARE(convert(fixture("empty.txt"), ClearOption::Truncate, &shown), ConversionRun::Outcome::NoData);
+        QCOMPARE(shown.messages, QStringList{ "Error: No data loaded" });
+        QCOMPARE(column("DeptCode"), QStringList{ "KEEP" });
+    }
+
+    void clearing_data()
+    {
+        QTest::addColumn<int>("clear");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("delete: this company's departments") << int(ClearOption::Delete) << QStringList{ "OTHER" };
+        QTest::newRow("truncate: every department") << int(ClearOption::Truncate) << QStringList{};
+    }
+    void clearing()
+    {
+        QFETCH(int, clear);
+        QFETCH(QStringList, left);
+        addDepartment("01", "OLD");
+        addDepartment("02", "OTHER");
+        QCOMPARE(convert(fixture("onedept.txt"), ClearOption(clear)), ConversionRun::Outcome::Completed);
+        QCOMPARE(column("DeptCode", "CO <> '01'"), left);
+        QCOMPARE(column("DeptCode", "CO = '01'"), QStringList{ "ONE" });
+    }
+
+    // Sent twice without clearing: with a key on the code, the first
+    // department sent again stops the run; the rows before it stay.
+    void failingRowStopsTheRun()
+    {
+        runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
+        addDepartment("01", "D2");
+        QuietRun shown;
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None, &shown), ConversionRun::Outcome::Stopped);
+        QCOMPARE(column("DeptCode"), QStringList({ "D2", "D1" }));
+        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(shown.messages, QStringList{ "Info: Importing CSV Data....." });
+        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
+        QVERIFY(failed.open(QIODevice::ReadOnly));
+        QVERIFY(failed.readAll().startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
+    }
+
+    // Without the server's date no department is written undated.
+    void unreadableServerDateStopsTheRun()
+    {
+        TcData::instance().CloseDB_Common();
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), ConversionRun::Outcome::Stopped);
+        QVERIFY(column("DeptCode").isEmpty());
+        QCOMPARE(recorder->ofKind("error").value(0).errorNo, QString("SFG-007"));
+    }
+
+    void demoSampleConverts()
+    {
+        const QString path = home->path() + scv_DepartmentSampleName();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(scv_DepartmentSample());
+        f.close();
+        QCOMPARE(convert(path, ClearOption::Delete), ConversionRun::Outcome::Completed);
+        const QStringList descriptions = column("Description");
+        QCOMPARE(descriptions.size(), 14);
+        QCOMPARE(descriptions.mid(0, 1), QStringList{ "GROCERIES " });
+        QCOMPARE(descriptions.mid(6, 3), QStringList({ "CAFÉ DELI", "KIDS' WEAR", "HOME|GARDE" }));
+        QCOMPARE(column("DefGP").mid(12), QStringList({ "15", "0" }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSTKDept)
+#include "tst_stkdept.moc"
