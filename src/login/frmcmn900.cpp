@@ -27,19 +27,7 @@ TfrmCMN900::TfrmCMN900(QWidget *parent)
     form->addRow(new QLabel("Password", this), edSuperPswd);
     column->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 8, 16, 8);
-    buttons->addStretch(1);
-    btnProceed = new QPushButton("Proceed", this);
-    btnProceed->setObjectName("btnProceed");
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    for (QPushButton *b : { btnProceed, btnCancel }) {
-        b->setAutoDefault(true);   // Enter on a focused button presses it
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    column->addLayout(makeOverrideButtons(this, 16, &btnProceed, &btnCancel));
     StatusBar1 = makeOverrideStatusBar(this, "CMN900");
     column->addWidget(StatusBar1);
 

@@ -53,19 +53,7 @@ TfrmCMN901::TfrmCMN901(QWidget *parent)
     groups->addWidget(supervisorGroup(this, "Second Supervisor", edSuper2, edPswd2));
     column->addLayout(groups);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 8);
-    buttons->addStretch(1);
-    btnProceed = new QPushButton("Proceed", this);
-    btnProceed->setObjectName("btnProceed");
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    for (QPushButton *b : { btnProceed, btnCancel }) {
-        b->setAutoDefault(true);   // Enter on a focused button presses it
-        b->setMinimumWidth(90);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    column->addLayout(makeOverrideButtons(this, 12, &btnProceed, &btnCancel));
     StatusBar1 = makeOverrideStatusBar(this, "CMN901");
     column->addWidget(StatusBar1);
 

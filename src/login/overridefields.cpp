@@ -1,7 +1,9 @@
 #include "overridefields.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <Qt>
 
 QLineEdit *makeOverrideField(QWidget *parent, const QString &objectName, bool masked, int maxLength)
@@ -46,3 +48,20 @@ void showOverrideStatus(StatusPanelBar *bar, const QString &message)
 }
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+QHBoxLayout *makeOverrideButtons(QWidget *parent, int margin, QPushButton **proceed, QPushButton **cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(margin, 8, margin, 8);
+    buttons->addStretch(1);
+    *proceed = new QPushButton("Proceed", parent);
+    (*proceed)->setObjectName("btnProceed");
+    *cancel = new QPushButton("Cancel", parent);
+    (*cancel)->setObjectName("btnCancel");
+    for (QPushButton *b : { *proceed, *cancel }) {
+        b->setAutoDefault(true);   // Enter on a focused button presses it
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    return buttons;
+}

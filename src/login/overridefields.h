@@ -2,7 +2,9 @@
 // The entry fields and status bar of the supervisor override windows.
 #include <QString>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 class StatusPanelBar;
 
@@ -12,6 +14,10 @@ QLineEdit *makeOverrideField(QWidget *parent, const QString &objectName, bool ma
 
 // The window's status bar: panel 0 the form code, panel 1 the messages.
 StatusPanelBar *makeOverrideStatusBar(QWidget *parent, const QString &formCode);
+
+// The row of the "Proceed" and "Cancel" buttons, right-aligned; Enter on a
+// focused button presses it.
+QHBoxLayout *makeOverrideButtons(QWidget *parent, int margin, QPushButton **proceed, QPushButton **cancel);
 
 // Shows a message in panel 1 as an error, or clears the panel when empty.
 void showOverrideStatus(StatusPanelBar *bar, const QString &message);
