@@ -13,15 +13,15 @@ ConversionRun::ConversionRun(ConversionMember &member, const ExportTable &grid, 
 }
 
 namespace {
-// Collects the statements in the batch buffer and sends them as one
-// transaction; a failure has been shown by the execute routine. A clearing
-// batch starts a new buffer; a row's statements are added to it.
-bool sendBatch(const QStringList &statements, bool newBatch)
+// Collects the statements in a new batch buffer ("NEW" for the first, as every
+// writer does) and sends them as one transaction; a failure has been shown by
+// the execute routine.
+bool sendBatch(const QStringList &statements)
 {
     if (statements.isEmpty())
         return true;
     for (qsizetype i = 0; i < statements.size(); ++i)
-        sfg_AddSQL(statements[i], i == 0 && newBatch ? QStringLiteral("NEW") : QString());
+        sfg_AddSQL(statements[i], i == 0 ? QStringLiteral("NEW") : QStringLiteral("ADD"));
     return TgData::instance().slv_ExecSQL(1);
 }
 }
@@ -45,15 +45,15 @@ ConversionRun::Outcome ConversionRun::process(ClearOption clear)
 
     // A clearing batch that fails ends the run before any row is written.
     const ClearingBatches batches = m_member.clearingBatches();
-    if (clear == ClearOption::Truncate && !sendBatch(batches.truncate, true))
+    if (clear == ClearOption::Truncate && !sendBatch(batches.truncate))
         return Outcome::ClearingFailed;
-    if (clear == ClearOption::Delete && !sendBatch(batches.remove, true))
+    if (clear == ClearOption::Delete && !sendBatch(batches.remove))
         return Outcome::ClearingFailed;
 
     return importRows() ? Outcome::Completed : Outcome::Stopped;
 }
 
-bool ConversionRun::runBatch(const QStringList &statements) { return sendBatch(statements, false); }
+bool ConversionRun::runBatch(const QStringList &statements) { return sendBatch(statements); }
 
 bool ConversionRun::importRows()
 {
