@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 // The login window, modal and centred; true when it ends with "OK".
@@ -35,12 +34,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ProgramOptions options = parseProgramOptions(arguments);
-    if (options.help || !options.error.isEmpty()) {
-        if (!options.error.isEmpty())
-            std::fprintf(stderr, "iqconvert: %s\n", qPrintable(options.error));
-        std::fprintf(options.help ? stdout : stderr, "%s", qPrintable(programUsage()));
-        return options.help ? 0 : 2;
-    }
+    if (options.help || !options.error.isEmpty())
+        return reportUsage(options);
     if (!options.command.isEmpty()) {
         QCoreApplication app(argc, argv);
         scv_RegisterConversionWindows();

@@ -1,8 +1,10 @@
 // Batch execution speed on the embedded engine: N batches of three INSERTs
 // (20 text columns each) sent through the company execute routine, one
-// transaction per batch, next to the same rows sent as one transaction.
+// transaction per batch, next to the same rows sent as one transaction, and
+// to the sqlite3 shell's .import of the rows written (the yardstick).
 //
 //   bench_batches [batches=20000] [folder]
+#include "benchsupport.h"
 #include "platform/recordingdialogs.h"
 #include "platform/sqlitedialect.h"
 #include "session/commonfunctions.h"
@@ -115,6 +117,14 @@ int main(int argc, char **argv)
                 rateSingle * 3);
     std::printf("per-batch / single-transaction rate: %.2f (target at least 0.50)\n", rateBatch / rateSingle);
     g.Salvern.close();
+
+    const qint64 peak = Bench::peakKiB();
+    qint64 written = 0, imported = 0;
+    const QString rowsFile = folder + "/perbatch-rows.txt";
+    const QString create = Bench::exportTable(path, "PerBatch", rowsFile, &written);
+    const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "PerBatch", rowsFile, &imported);
+    std::printf("sqlite3 .import of the %lld rows: %.2f s\n", imported, shellSeconds);
+    Bench::report("batches (3 inserts a batch)", written, perBatchSeconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return 0;
+    return written == qint64(batches) * 3 && imported == written ? 0 : 1;
 }

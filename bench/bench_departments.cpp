@@ -8,6 +8,7 @@
 #include "conversion/conversionrun.h"
 #include "conversion/exportreader.h"
 #include "conversion/stkdeptimport.h"
+#include "benchsupport.h"
 #include "iqfilegen.h"
 #include "platform/recordingdialogs.h"
 #include "platform/schemas.h"
@@ -18,11 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -57,67 +54,6 @@ bool build(const QString &path, const QStringList &statements)
     return ok;
 }
 
-// Writes the rows of STKDept as the shell imports them (every column, RecID
-// included, "|" between them, quoted where needed); returns the table's
-// CREATE text for the shell (no collation the shell does not know).
-QString exportRows(const QString &database, const QString &rowsFile, qint64 *rows)
-{
-    QString create;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-read");
-        db.setDatabaseName(database);
-        db.open();
-        QSqlQuery q(db);
-        q.exec("SELECT sql FROM sqlite_master WHERE name = 'STKDept'");
-        if (q.next())
-            create = q.value(0).toString();
-        q.exec("SELECT * FROM STKDept ORDER BY RecID");
-        QFile out(rowsFile);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QByteArray buffer;
-        while (q.next()) {
-            for (int c = 0; c < q.record().count(); ++c) {
-                if (c)
-                    buffer += '|';
-                QByteArray v = q.value(c).toString().toUtf8();
-                if (v.contains('|') || v.contains('"') || v.contains('\n'))
-                    v = '"' + v.replace("\"", "\"\"") + '"';
-                buffer += v;
-            }
-            buffer += '\n';
-            ++*rows;
-        }
-        out.write(buffer);
-    }
-    QSqlDatabase::removeDatabase("bench-read");
-    create.remove(QRegularExpression("\\s+COLLATE\\s+\"?CI_AS\"?", QRegularExpression::CaseInsensitiveOption));
-    return create;
-}
-
-double shellImport(const QString &database, const QString &create, const QString &rowsFile, qint64 *count)
-{
-    QFile::remove(database);
-    const QByteArray script = create.toUtf8() + ";\n"
-        ".mode csv\n"
-        ".separator \"|\" \"\\n\"\n"
-        ".import '" + rowsFile.toUtf8() + "' STKDept\n"
-        "SELECT count(*) FROM STKDept;\n";
-    QProcess shell;
-    QElapsedTimer t;
-    t.start();
-    shell.start("sqlite3", { database });
-    if (!shell.waitForStarted())
-        return -1;
-    shell.write(script);
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
-        return -1;
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
-    *count = shell.readAllStandardOutput().trimmed().split('\n').last().toLongLong();
-    return seconds;
-}
 }
 
 int main(int argc, char **argv)
@@ -180,8 +116,9 @@ int main(int argc, char **argv)
 
     qint64 produced = 0, imported = 0;
     const QString rowsFile = folder + "/stkdept-rows.txt";
-    const QString create = exportRows(folder + "/company.db", rowsFile, &produced);
-    const double shellSeconds = shellImport(folder + "/shell.db", create, rowsFile, &imported);
+    const qint64 peak = Bench::peakKiB();
+    const QString create = Bench::exportTable(folder + "/company.db", "STKDept", rowsFile, &produced);
+    const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "STKDept", rowsFile, &imported);
 
     std::printf("departments       %lld (%d written)\n", departments, run.rowsDone());
     std::printf("conversion        %.2f s, %.0f rows/s (one transaction per row)\n", seconds,
@@ -192,6 +129,7 @@ int main(int argc, char **argv)
     std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, one file database)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
     std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    Bench::report("departments IQC101", run.rowsDone(), seconds, shellSeconds, peak);
     installDialogSeam(nullptr);
     return produced == run.rowsDone() && imported == produced ? 0 : 1;
 }

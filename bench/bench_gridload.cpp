@@ -5,55 +5,13 @@
 //
 //   bench_gridload [lines=1000000] [fields=30] [folder]
 #include "conversion/exportgridmodel.h"
+#include "benchsupport.h"
 #include "iqfilegen.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-
-namespace {
-qint64 peakKiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// The shell's .import of the file into a table of `fields` text columns in
-// an in-memory database; seconds, or -1.
-double shellImport(const QString &path, int fields, qint64 *rows)
-{
-    QStringList columns;
-    for (int c = 1; c <= fields; ++c)
-        columns << QString("c%1 TEXT").arg(c);
-    const QByteArray script = "CREATE TABLE t(" + columns.join(", ").toUtf8() + ");\n"
-        ".mode csv\n"
-        ".separator \"|\" \"\\n\"\n"
-        ".import '" + path.toUtf8() + "' t\n"
-        "SELECT count(*) FROM t;\n";
-    QProcess shell;
-    QElapsedTimer t;
-    t.start();
-    shell.start("sqlite3", { ":memory:" });
-    if (!shell.waitForStarted())
-        return -1;
-    shell.write(script);
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3: %s\n", shell.readAllStandardError().constData());
-        return -1;
-    }
-    const double seconds = t.nsecsElapsed() / 1e9;
-    *rows = shell.readAllStandardOutput().trimmed().toLongLong();
-    return seconds;
-}
-}
 
 int main(int argc, char **argv)
 {
@@ -67,21 +25,27 @@ int main(int argc, char **argv)
     const qint64 size = IqFileGen::writeStockLike(path, lines, fields);
     if (size < 0)
         return 1;
-    const qint64 before = peakKiB();
+    const qint64 before = Bench::peakKiB();
 
     ExportGridModel model;
     QElapsedTimer t;
     t.start();
     const ExportReadResult result = model.loadFile(path);
     const double loadSeconds = t.nsecsElapsed() / 1e9;
-    const qint64 peak = peakKiB();
+    const qint64 peak = Bench::peakKiB();
     if (!result.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(result.message));
         return 1;
     }
 
+    // The yardstick: the same file into a table of as many text columns in
+    // an in-memory database.
+    QStringList columns;
+    for (int c = 1; c <= fields; ++c)
+        columns << QString("c%1 TEXT").arg(c);
     qint64 shellRows = 0;
-    const double shellSeconds = shellImport(path, fields, &shellRows);
+    const double shellSeconds =
+        Bench::shellImport(":memory:", "CREATE TABLE t(" + columns.join(", ") + ")", "t", path, &shellRows);
 
     const double mib = 1024.0 * 1024.0;
     std::printf("file              %lld lines x %d fields, %.1f MiB\n", lines, fields, size / mib);
@@ -93,5 +57,6 @@ int main(int argc, char **argv)
                 double(model.table().memoryBytes()) / size);
     std::printf("peak memory       %.1f MiB VmHWM (%.2f x file; %.1f MiB before loading)\n", peak / 1024.0,
                 peak * 1024.0 / size, before / 1024.0);
+    Bench::report("grid load", model.recordCount(), loadSeconds, shellSeconds, peak);
     return 0;
 }

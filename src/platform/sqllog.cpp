@@ -9,18 +9,40 @@ std::unique_ptr<QFile> g_file;
 bool g_dryRun = false;
 qint64 g_statements = 0;
 
+// The statement as built, ending in " ;" as in the batch buffer (where it
+// already does, unchanged).
 QString terminated(const QString &statement)
 {
-    const QString s = statement.trimmed();
-    return s.endsWith(";") ? s : s + " ;";
+    qsizetype end = statement.size();
+    while (end > 0 && statement[end - 1].isSpace())
+        --end;
+    if (end >= 2 && statement[end - 1] == ';' && statement[end - 2] == ' ')
+        return statement.left(end);
+    return statement.left(end) + " ;";
 }
 
-void write(const QString &connection, const QString &database, const QStringList &statements)
+// The local time of the comment lines, worked out once a second.
+QString timestamp()
+{
+    static qint64 second = -1;
+    static QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(now).toString("yyyy/MM/dd HH:mm:ss");
+    }
+    return text;
+}
+
+// A comment line naming the connection and its database, the statements one
+// after the other, and GO: each block runs as the one batch it was.
+void write(const char *kind, const QString &connection, const QString &database, const QStringList &statements)
 {
     if (!g_file)
         return;
-    QString text = "-- " + connection + (database.isEmpty() ? QString() : " (" + database + ")") + ", "
-        + QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss") + "\r\n";
+    QString text = QStringLiteral("-- ") + QLatin1String(kind) + " on " + connection
+        + (database.isEmpty() ? QString() : " (" + database + ")") + ", "
+        + timestamp() + (g_dryRun ? ", dry run" : "") + "\r\n";
     for (const QString &s : maskSecrets(statements))
         text += terminated(s) + "\r\n";
     text += "GO\r\n";
@@ -54,12 +76,12 @@ bool dryRun() { return g_dryRun; }
 void batch(const QString &connection, const QString &database, const QStringList &statements)
 {
     g_statements += statements.size();
-    write(connection, database, statements);
+    write("batch", connection, database, statements);
 }
 
 void read(const QString &connection, const QString &database, const QString &statement)
 {
-    write(connection, database, { statement });
+    write("read", connection, database, { statement });
 }
 
 qint64 statementsSent() { return g_statements; }

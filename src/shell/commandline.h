@@ -4,6 +4,10 @@
 //
 //   iqconvert [--settings FILE] [--home DIR] [--demo]     the desktop program
 //   iqconvert demo [DIR] [--force]                         creates a demo workstation
+//   iqconvert convert FORM FILE [--clear KIND] [options]   a conversion window, headless
+//
+// Options may stand before or after the command and its arguments; "--"
+// ends the options. Every command answers --help.
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +20,24 @@ struct ProgramOptions
     bool demo = false;      // --demo: the desktop program on the demo workstation
     bool force = false;     // --force
     bool help = false;      // --help
+
+    // Commands that log in.
+    QString database;       // --database: display name of the company database
+    QString user;           // --user
+    QString passwordFile;   // --password-file (else IQCONVERT_PASSWORD)
+    QString sqlLog;         // --sql-log
+    bool dryRun = false;    // --dry-run
+    QString clear;          // convert --clear: none, delete or truncate
+
     QString error;          // wrong usage
+};
+
+// Exit statuses of the commands.
+enum CommandExit {
+    ExitCompleted = 0,      // the run completed
+    ExitStopped = 1,        // the run stopped on a failed batch or a bad input file
+    ExitUsage = 2,          // wrong usage
+    ExitLoginFailed = 3,    // start-up or login failed
 };
 
 ProgramOptions parseProgramOptions(const QStringList &arguments);
@@ -31,4 +52,11 @@ bool useDemoWorkstation(const QString &folder);
 // Runs a command without the desktop; the exit status.
 int runCommand(const ProgramOptions &options);
 
+// For --help or a usage error: prints the error (if any) and the usage of
+// the command (of the program when there is none) and returns the exit
+// status (0 for --help, 2 otherwise).
+int reportUsage(const ProgramOptions &options);
+
+// The usage text of the program, or of one command.
 QString programUsage();
+QString commandUsage(const QString &command);

@@ -1,0 +1,81 @@
+// The convert command end to end, as a support person scripts it: the
+// program in its own process on a demo workstation, start-up and login, the
+// file of N departments loaded and converted (IQC101, truncate first),
+// progress on standard error and the summary on standard output; once
+// plain and once writing the SQL log. Seconds are the process's, from start
+// to exit; peak memory is the process's own. The yardstick: the sqlite3
+// shell's .import of the rows the command wrote.
+//
+//   bench_command [departments=100000] [folder]
+#include "benchsupport.h"
+#include "iqfilegen.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 departments = argc > 1 ? QString(argv[1]).toLongLong() : 100000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString(argv[2]) : tmp.path();
+    const QString program = QStringLiteral(IQC_PROGRAM);
+    const QString demo = folder + "/demo";
+
+    const Bench::ChildRun made =
+        Bench::runChild(program, { "demo", demo, "--force" }, {}, folder + "/demo.out", folder + "/demo.err");
+    if (made.exit != 0) {
+        std::fprintf(stderr, "iqconvert demo failed:\n%s\n", readAll(folder + "/demo.err").constData());
+        return 1;
+    }
+    const QString file = folder + "/DEPTMNTS.TXT";
+    if (IqFileGen::writeDepartments(file, departments) < 0)
+        return 1;
+
+    struct Variant
+    {
+        const char *name;
+        QStringList options;
+    };
+    const Variant variants[] = {
+        { "command convert IQC101", {} },
+        { "command convert IQC101 --sql-log", { "--sql-log", folder + "/run.sql" } },
+    };
+    QList<Bench::ChildRun> runs;
+    for (const Variant &v : variants) {
+        QFile::remove(folder + "/run.sql");
+        const QStringList arguments = QStringList{ "convert", "IQC101", file, "--clear", "truncate", "--settings",
+                                                   demo + "/workstation.cnf", "--home", folder + "/home", "--user",
+                                                   "DEMO" }
+            + v.options;
+        const Bench::ChildRun run = Bench::runChild(program, arguments, { "IQCONVERT_PASSWORD=DEMO" },
+                                                    folder + "/convert.out", folder + "/convert.err");
+        const QByteArray summary = readAll(folder + "/convert.out").trimmed().split('\n').last();
+        std::printf("%-36s %.2f s, exit %d: %s\n", v.name, run.seconds, run.exit, summary.constData());
+        if (run.exit != 0) {
+            std::fprintf(stderr, "%s\n", readAll(folder + "/convert.err").constData());
+            return 1;
+        }
+        if (!v.options.isEmpty())
+            std::printf("%-36s %.1f MiB of SQL log\n", "", QFileInfo(folder + "/run.sql").size() / (1024.0 * 1024.0));
+        runs << run;
+    }
+
+    qint64 written = 0, imported = 0;
+    const QString rowsFile = folder + "/stkdept-rows.txt";
+    const QString create = Bench::exportTable(demo + "/company.db", "STKDept", rowsFile, &written);
+    const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "STKDept", rowsFile, &imported);
+    std::printf("sqlite3 .import   %.2f s, %lld rows\n", shellSeconds, imported);
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        Bench::report(variants[i].name, written, runs[i].seconds, shellSeconds, runs[i].peakKiB);
+    return written == departments && imported == written ? 0 : 1;
+}

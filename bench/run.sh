@@ -1,0 +1,97 @@
+#!/bin/sh
+# Builds the program and the benchmarks in release mode, runs every benchmark
+# (each generates its own input files, the same bytes for the same sizes, and
+# runs its yardstick, the sqlite3 shell's .import of the same rows, in the
+# same run) and prints one table. Each benchmark's full output stays in the
+# work folder.
+#
+#   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
+#                [--lines N] [--fields N] [--stock N]
+#
+# Not run by CI: the numbers belong to the machine they were taken on.
+set -e
+cd "$(dirname "$0")/.."
+
+BUILD=build-release
+WORK=
+DEPARTMENTS=100000
+BATCHES=20000
+LINES=1000000
+FIELDS=30
+STOCK=20000
+
+usage() {
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+  exit "$1"
+}
+number() {
+  case "$2" in
+    '' | *[!0-9]*) echo "run.sh: $1 needs a number" >&2; exit 2 ;;
+  esac
+}
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || case "$1" in --help | -h) ;; *) echo "run.sh: $1 needs a value" >&2; exit 2 ;; esac
+  case "$1" in
+    --build) BUILD=$2 ;;
+    --work) WORK=$2 ;;
+    --departments) number "$1" "$2"; DEPARTMENTS=$2 ;;
+    --batches) number "$1" "$2"; BATCHES=$2 ;;
+    --lines) number "$1" "$2"; LINES=$2 ;;
+    --fields) number "$1" "$2"; FIELDS=$2 ;;
+    --stock) number "$1" "$2"; STOCK=$2 ;;
+    --help | -h) usage 0 ;;
+    *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
+  esac
+  shift 2
+done
+
+command -v sqlite3 >/dev/null || { echo "run.sh: the sqlite3 shell (the yardstick) is not installed" >&2; exit 1; }
+if [ -z "$WORK" ]; then
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/iqconvert-bench.XXXXXX")
+fi
+mkdir -p "$WORK"
+
+BENCHES=$(for f in bench/bench_*.cpp; do basename "$f" .cpp; done)
+echo "Building in $BUILD (release) ..." >&2
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1 &&
+  cmake --build "$BUILD" --target iqconvert $BENCHES >>"$WORK/build.log" 2>&1 ||
+  { tail -30 "$WORK/build.log" >&2; exit 1; }
+
+: >"$WORK/results"
+for bench in $BENCHES; do
+  folder="$WORK/$bench"
+  rm -rf "$folder" && mkdir -p "$folder"
+  case "$bench" in
+    bench_batches) set -- "$BATCHES" "$folder" ;;
+    bench_gridload) set -- "$LINES" "$FIELDS" "$folder" ;;
+    bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
+    bench_stockmaster) set -- "$STOCK" "$folder" ;;
+    *) set -- ;;
+  esac
+  echo "Running $bench $*" >&2
+  if ! "$BUILD/bench/$bench" "$@" >"$WORK/$bench.log" 2>&1; then
+    echo "run.sh: $bench failed (see $WORK/$bench.log)" >&2
+    echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench FAILED" >>"$WORK/results"
+    continue
+  fi
+  grep '^BENCH ' "$WORK/$bench.log" >>"$WORK/results" ||
+    echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench (no result line)" >>"$WORK/results"
+  rm -rf "$folder"
+done
+
+awk '
+  function field(key,   i, kv) {
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) return kv[2] }
+    return ""
+  }
+  BEGIN {
+    printf "%-36s %10s %9s %11s %12s %7s %10s\n", "benchmark", "rows", "seconds", "rows/s", "yardstick s", "ratio", "peak MiB"
+  }
+  {
+    name = $0; sub(/.* name=/, "", name)
+    rows = field("rows"); s = field("seconds"); y = field("yardstick"); peak = field("peak_kib")
+    rate = s > 0 ? sprintf("%.0f", rows / s) : "-"
+    ratio = y > 0 ? sprintf("%.2f", s / y) : "-"
+    printf "%-36s %10d %9.2f %11s %12.2f %7s %10.1f\n", name, rows, s, rate, y, ratio, peak / 1024
+  }' "$WORK/results"
+echo "(ratio: seconds / yardstick seconds; outputs in $WORK)" >&2

@@ -1,0 +1,116 @@
+// The SQL log on a real connection: batches and reads as the program sends
+// them, password values masked, and the dry run that runs reads but no write.
+#include "platform/dbconnection.h"
+#include "platform/readquery.h"
+#include "platform/sqllog.h"
+#include "testsupport.h"
+#include <QtTest>
+
+class TestSqlLog : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DbConnection> db;
+    QString file, log;
+
+    QStringList logLines() const
+    {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split("\r\n") : QStringList{ "<missing>" };
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        file = dir->filePath("company.db");
+        log = dir->filePath("log.sql");
+        runOnSqliteFile(file, { "CREATE TABLE [dbo].[SysUser] ([RecID] int IDENTITY(1, 1) NOT NULL, "
+                                "[UserCode] nvarchar(10) NULL, [UserPswd] nvarchar(10) NULL, "
+                                "[PswdDate] nvarchar(10) NULL)",
+                                "INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('DEMO', 'OLDPW')" });
+        db = std::make_unique<DbConnection>("Salvern");
+        QString error;
+        QVERIFY2(db->open({ "SQLITE", "", file, "", "" }, &error), qPrintable(error));
+        QVERIFY2(SqlLog::open(log, &error), qPrintable(error));
+    }
+    void cleanup()
+    {
+        SqlLog::close();
+        SqlLog::setDryRun(false);
+        db.reset();
+        dir.reset();
+    }
+
+    // Each block as SQL Server's tools replay it; no password in the clear,
+    // whether set, inserted or looked for.
+    void blocksAndMasking_data()
+    {
+        QTest::addColumn<bool>("dryRun");
+        QTest::addColumn<QStringList>("usersAfter");
+        QTest::newRow("executed") << false << QStringList{ "DEMO:SECRET1", "NEW:SECRET2" };
+        QTest::newRow("dry run") << true << QStringList{ "DEMO:OLDPW" };
+    }
+    void blocksAndMasking()
+    {
+        QFETCH(bool, dryRun);
+        QFETCH(QStringList, usersAfter);
+        SqlLog::setDryRun(dryRun);
+        SqlLog::resetCounters();
+        QString error;
+        QVERIFY2(db->executeBatch({ "UPDATE SYSUSER SET  USERPSWD = 'SECRET1', PSWDDATE = '2024/03/05' WHERE "
+                                    "RecID = '1' ;",
+                                    "INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('NEW', 'SECRET2') ;" },
+                                  &error),
+                 qPrintable(error));
+        QCOMPARE(SqlLog::statementsSent(), qint64(2));
+
+        // The read runs in a dry run too, and sees what was really written.
+        ReadQuery query(db.get());
+        query.add("SELECT * FROM SysUser WITH (NOLOCK) ");
+        query.add(" WHERE [UserPswd] = 'SECRET3' OR [UserCode] IS NOT NULL");
+        QVERIFY2(query.open(), qPrintable(query.lastError()));
+        QStringList users;
+        for (; !query.eof(); query.next())
+            users << query.text("UserCode") + ":" + query.text("UserPswd");
+        query.close();
+        QCOMPARE(users, usersAfter);
+
+        const QString mark = dryRun ? ", dry run" : "";
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 9);
+        QVERIFY2(QRegularExpression("^-- batch on Salvern \\(.*company\\.db\\), "
+                                    "\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d"
+                                    + mark + "$")
+                     .match(lines[0])
+                     .hasMatch(),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1],
+                 QString("UPDATE SYSUSER SET  USERPSWD = '********', PSWDDATE = '2024/03/05' WHERE RecID = '1' ;"));
+        QCOMPARE(lines[2], QString("INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('NEW', '********') ;"));
+        QCOMPARE(lines[3], QString("GO"));
+        QVERIFY2(lines[4].startsWith("-- read on Salvern (") && lines[4].endsWith(mark), qPrintable(lines[4]));
+        QCOMPARE(lines[5], QString("SELECT * FROM SysUser WITH (NOLOCK) "));
+        QCOMPARE(lines[6], QString(" WHERE [UserPswd] = '********' OR [UserCode] IS NOT NULL ;"));
+        QCOMPARE(lines[7], QString("GO"));
+        QCOMPARE(lines[8], QString());
+        QVERIFY(!logLines().join('\n').contains("SECRET"));
+    }
+
+    // The log is appended to, never replaced.
+    void appends()
+    {
+        QString error;
+        QVERIFY(db->executeBatch({ "DELETE FROM SysUser WHERE UserCode = 'X' ;" }, &error));
+        SqlLog::close();
+        QVERIFY(SqlLog::open(log, &error));
+        QVERIFY(db->executeBatch({ "DELETE FROM SysUser WHERE UserCode = 'Y' ;" }, &error));
+        const QStringList lines = logLines();
+        QCOMPARE(lines.filter("DELETE FROM SysUser").size(), 2);
+        QCOMPARE(lines.filter(QRegularExpression("^GO$")).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlLog)
+#include "tst_sqllog.moc"

@@ -1,0 +1,325 @@
+// The program run from the command line against a demo workstation: a
+// conversion that completes, runs that stop, refused logins, wrong usage, and
+// the SQL log with and without a dry run. Every case runs the real program.
+#include "testsupport.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+struct Run
+{
+    int exit = -1;
+    QString out;
+    QString err;
+    QString summary() const { return out.trimmed().split('\n').last(); }
+};
+
+// Runs the program; a null password leaves IQCONVERT_PASSWORD unset.
+Run program(const QStringList &arguments, const QString &password = QString())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "IQCONVERT_PASSWORD", "IQCONVERT_SETTINGS", "IQCONVERT_HOME" })
+        env.remove(name);
+    if (!password.isNull())
+        env.insert("IQCONVERT_PASSWORD", password);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(IQC_PROGRAM, arguments);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The first field of every line of a sample file.
+QStringList firstFields(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList codes;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            codes << QString::fromLatin1(line.split('|').first());
+    return codes;
+}
+
+const QRegularExpression kSummary(
+    "^form (\\w+), rows read (\\d+), rows written (\\d+), statements (\\d+), failures (\\d+), seconds \\d+\\.\\d\\d");
+}
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString demo, settings, home, companyDb, departments;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    // The options every login needs, user DEMO.
+    QStringList login() const { return { "--settings", settings, "--home", home, "--user", "DEMO" }; }
+    QStringList departmentsKept(const QString &co = "01") const
+    {
+        return readColumn(companyDb, "SELECT DeptCode FROM STKDept WHERE CO = '" + co + "' ORDER BY RecID");
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        demo = path("demo");
+        home = path("home");
+        const Run made = program({ "demo", demo });
+        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        settings = demo + "/workstation.cnf";
+        companyDb = demo + "/company.db";
+        departments = demo + "/samples/DEPTMNTS.TXT";
+        QVERIFY(QFile::exists(settings) && QFile::exists(departments));
+    }
+    void cleanup() { dir.reset(); }
+
+    void conversionCompletes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("passwordFile");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("statementsOverRows");   // clearing statements, and more per row
+        QTest::addColumn<QStringList>("otherCompany");  // departments of company 02 after the run
+
+        // Options after the arguments, the password from the environment in
+        // lower case (the login window types upper case), truncate.
+        QTest::newRow("IQC101, truncate") << QStringList{ "convert", "IQC101", "DEPTMNTS.TXT", "--clear", "truncate" }
+                                          << false << "DEPTMNTS.TXT" << "STKDept" << 1 << QStringList{};
+        // Options first, the password from a file, the window's own choice:
+        // delete this company's rows only.
+        QTest::newRow("IQC101, default clearing") << QStringList{ "convert", "IQC101", "DEPTMNTS.TXT" } << true
+                                                  << "DEPTMNTS.TXT" << "STKDept" << 1 << QStringList{ "KEEP" };
+        QTest::newRow("IQC100") << QStringList{ "convert", "iqc100", "STOCK.TXT", "--clear", "none" } << false
+                                << "STOCK.TXT" << "STKMaster" << -1 << QStringList{ "KEEP" };
+    }
+    void conversionCompletes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, passwordFile);
+        QFETCH(QString, sample);
+        QFETCH(QString, table);
+        QFETCH(int, statementsOverRows);
+        QFETCH(QStringList, otherCompany);
+        runOnSqliteFile(companyDb, { "INSERT INTO STKDept (CO, DeptCode) VALUES ('01', 'OLD')",
+                                     "INSERT INTO STKDept (CO, DeptCode) VALUES ('02', 'KEEP')" });
+        arguments[2] = demo + "/samples/" + sample;
+        QString password = "demo";
+        if (passwordFile) {
+            writeFile(path("pw"), "DEMO\r\n");
+            arguments = QStringList{ "--password-file", path("pw") } + login() + arguments;
+            password = QString();
+        } else {
+            arguments += login();
+        }
+
+        const Run r = program(arguments, password);
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        const QStringList codes = firstFields(demo + "/samples/" + sample);
+        QCOMPARE(m.captured(1), arguments.contains("IQC101") ? QString("IQC101") : QString("IQC100"));
+        QCOMPARE(m.captured(2).toInt(), codes.size());
+        QCOMPARE(m.captured(3).toInt(), codes.size());
+        if (statementsOverRows >= 0)
+            QCOMPARE(m.captured(4).toInt(), codes.size() + statementsOverRows);
+        else
+            QVERIFY(m.captured(4).toInt() > codes.size());
+        QCOMPARE(m.captured(5), QString("0"));
+
+        QCOMPARE(readColumn(companyDb, "SELECT count(*) FROM " + table + " WHERE CO = '01'").value(0).toInt(),
+                 codes.size());
+        if (table == "STKDept")
+            QCOMPARE(departmentsKept(), codes);
+        QCOMPARE(departmentsKept("02"), otherCompany);
+        QVERIFY2(r.err.contains("question \"Import CSV File\": Import"), qPrintable(r.err));
+        QVERIFY2(r.err.contains(" Imported"), qPrintable(r.err));
+    }
+
+    // A failed batch and a bad input file end the run with status 1; what
+    // was written before stays, and the failed batch is in its error file.
+    void runStops_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("counts");   // rows read, rows written, statements, failures
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("failed batch") << "dup.txt" << QStringList{ "D1", "D2" } << "4 2 3 1"
+                                      << "error 900001 in DataSLV, slv_ExecSQL:";
+        QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "message: ";
+        QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
+    }
+    void runStops()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, counts);
+        QFETCH(QString, said);
+        runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
+        writeFile(path("dup.txt"), "D1|ONE\r\nD2|TWO\r\nD1|AGAIN\r\nD3|THREE\r\n");
+        writeFile(path("empty.txt"), "");
+
+        const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");
+        QCOMPARE(r.exit, 1);
+        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
+        QCOMPARE(QStringList({ m.captured(2), m.captured(3), m.captured(4), m.captured(5) }).join(' '), counts);
+        QCOMPARE(departmentsKept(), kept);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+
+        QFile failed(home + "/SQL/SQLError-Salvern.TXT");
+        QCOMPARE(failed.exists(), !kept.isEmpty());
+        if (failed.open(QIODevice::ReadOnly))
+            QVERIFY(failed.readAll().startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
+    }
+
+    // The login refuses what the login window refuses; start-up failures
+    // end the command the same way. Nothing is converted, no summary.
+    void loginRefused_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("wrong password") << QStringList{ "--user", "DEMO" } << "WRONG" << "Password INVALID";
+        QTest::newRow("must change the password") << QStringList{ "--user", "NEWUSER" } << "QWT859"
+                                                  << "login refused: You password must be changed.";
+        QTest::newRow("no password") << QStringList{ "--user", "DEMO" } << QString() << "Please enter your Password";
+        QTest::newRow("no user") << QStringList{} << "DEMO" << "User Code Cannot be Blank";
+        QTest::newRow("unknown database") << QStringList{ "--user", "DEMO", "--database", "Elsewhere" } << "DEMO"
+                                          << "\"Elsewhere\" is not in the list (Demo Company)";
+        QTest::newRow("no settings file") << QStringList{ "--user", "DEMO", "--settings", "/nonexistent/ws.cnf" }
+                                          << "DEMO" << "settings file was not found";
+    }
+    void loginRefused()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, password);
+        QFETCH(QString, said);
+        const Run r = program(QStringList{ "convert", "IQC101", departments, "--settings", settings, "--home", home }
+                                  + options,
+                              password);
+        QCOMPARE(r.exit, 3);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY(departmentsKept().isEmpty());
+    }
+
+    void wrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no form") << QStringList{ "convert" } << "convert needs FORM and FILE";
+        QTest::newRow("unknown form") << QStringList{ "convert", "IQC999", "F" } << "unknown form IQC999";
+        QTest::newRow("extra argument") << QStringList{ "convert", "IQC101", "F", "G" } << "too many arguments: G";
+        QTest::newRow("bad clearing") << QStringList{ "convert", "IQC101", "F", "--clear", "all" }
+                                      << "--clear takes none, delete or truncate";
+        QTest::newRow("password given") << QStringList{ "convert", "IQC101", "F", "--password=DEMO" }
+                                        << "the password is never given on the command line";
+        QTest::newRow("unknown option") << QStringList{ "convert", "IQC101", "F", "--fast" } << "unknown option --fast";
+        QTest::newRow("another command's option") << QStringList{ "convert", "IQC101", "F", "--force" }
+                                                  << "--force is not an option of convert";
+        QTest::newRow("value missing") << QStringList{ "convert", "IQC101", "F", "--user" } << "--user needs a value";
+    }
+    void wrongUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        const Run r = program(QStringList{ "--settings", settings, "--home", home } + arguments, "DEMO");
+        QCOMPARE(r.exit, 2);
+        QVERIFY2(r.err.contains("iqconvert: " + said), qPrintable(r.err));
+        QVERIFY2(r.err.contains("usage: iqconvert convert FORM FILE"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(home + "/Session"));   // nothing started
+    }
+
+    void helpForEveryCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("program") << QString() << "usage: iqconvert [--settings FILE]";
+        QTest::newRow("demo") << "demo" << "usage: iqconvert demo [DIR] [--force]";
+        QTest::newRow("convert") << "convert" << "usage: iqconvert convert FORM FILE";
+    }
+    void helpForEveryCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, usage);
+        const Run r = program(command.isEmpty() ? QStringList{ "--help" } : QStringList{ command, "--help" });
+        QCOMPARE(r.exit, 0);
+        QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
+    }
+
+    // A dry run logs what it would send and writes nothing; the real run
+    // after it appends to the same log. Each block of the log: a comment
+    // naming the connection and database, statements ending in " ;", GO.
+    void sqlLogAndDryRun()
+    {
+        const QString log = path("run.sql");
+        const QStringList arguments = QStringList{ "convert", "IQC101", departments, "--sql-log", log } + login();
+        const QStringList codes = firstFields(departments);
+
+        const Run dry = program(arguments + QStringList{ "--dry-run" }, "DEMO");
+        QVERIFY2(dry.exit == 0, qPrintable(dry.err));
+        QVERIFY2(dry.summary().endsWith(", dry run: nothing written"), qPrintable(dry.out));
+        QVERIFY(departmentsKept().isEmpty());
+        const Run real = program(arguments, "DEMO");
+        QVERIFY2(real.exit == 0, qPrintable(real.err));
+        QCOMPARE(departmentsKept(), codes);
+
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+        QCOMPARE(lines.last(), QString());   // ends with a line end
+        static const QRegularExpression comment("^-- (read|batch) on (\\w+) \\(([\\w.]+)\\), \\d{4}/\\d\\d/\\d\\d "
+                                                "\\d\\d:\\d\\d:\\d\\d(, dry run)?$");
+        int inserts = 0, dryInserts = 0, deletes = 0, userReads = 0;
+        QString block;   // the comment of the block being read
+        QString previous;
+        for (const QString &line : lines.mid(0, lines.size() - 1)) {
+            const QRegularExpressionMatch m = comment.match(line);
+            if (line.startsWith("--")) {
+                QVERIFY2(m.hasMatch() && block.isEmpty(), qPrintable(line));
+                block = line;
+            } else if (line == "GO") {
+                QVERIFY2(!block.isEmpty() && previous.endsWith(" ;"), qPrintable(previous));
+                block.clear();
+            } else {
+                QVERIFY2(!block.isEmpty(), qPrintable(line));
+                if (line.startsWith("INSERT INTO STKDept")) {
+                    QVERIFY2(block.contains("-- batch on Salvern (company.db)"), qPrintable(block));
+                    ++inserts;
+                    dryInserts += block.endsWith(", dry run");
+                }
+                deletes += line == "DELETE FROM STKDept  WHERE CO = '01' ;";
+                userReads += line.startsWith("SELECT * FROM SysUser WITH (NOLOCK)")
+                    && block.startsWith("-- read on Salvern (company.db)");
+            }
+            previous = line;
+        }
+        QVERIFY(block.isEmpty());
+        QCOMPARE(inserts, 2 * codes.size());
+        QCOMPARE(dryInserts, codes.size());
+        QCOMPARE(deletes, 2);
+        QCOMPARE(userReads, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
