@@ -108,6 +108,52 @@ QStringList company()
         createTable("STKDept",
                     "CO 10, DeptCode 10, Description 10, DefGP F, PriceRounding I, StockCodePrefix 10, "
                     "StockCodeSeq I, GLSubAccNo I, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, OnlineID I"),
+        // Written by the stock master conversion. STKMaster and STKPrice have
+        // the types of their till namesakes; STKBalance keeps its quantities
+        // as float and its codes as text.
+        createTable("STKMaster",
+                    "CO 10, Branch 10, StockType 1, StockCode 25, LinkCode 25, Description1 50, Description2 50, "
+                    "VATCode 2, DeptCode 10, SubDept 10, Category1 10, Category2 10, Category3 10, Category4 10, "
+                    "Supplier 10, SuppCode 50, BarCode 25, Variant 10, Units I, Singles I, PackCase I, CasePall I, "
+                    "Weight F, Binlocation 20, ItemLength F, ItemBreadth F, ItemHeight F, SerialTrack 1, "
+                    "LinkedSerial 1, KitFunction 1, NegativeQty 1, PurchaseItem 1, SaleItem 1, InventoryItem 1, "
+                    "PrintLabel 1, MiscGP F, QtyDecimal I, CostDecimal I, SellDecimal I, SCTemplate 10, "
+                    "LengthColor I, LengthSize I, Descriptions max, Food 10, KVI 1, DivertCode 25, ScaleType 1, "
+                    "Status 1, WTCaseStart I, WTCaseLength I, WTCaseFactor I, LastCostExcl F, LastCostIncl F, "
+                    "AvgCostExcl F, AvgCostIncl F, BuyCostExcl F, BuyCostIncl F, RebateAvgExcl F, RebateLastExcl F, "
+                    "CostCode 25, TileItem 1, TileBatchTrack 1, TileSize 20, TileGrade 20, SqmBox F, Property01 10, "
+                    "Property02 10, Property03 10, Property04 10, Property05 10, Property06 10, Property07 10, "
+                    "Property08 10, Property09 10, Property10 10, PromFDate 10, PromTDate 10, PromFTime 8, "
+                    "PromTTime 8, PromMaxQty F, PromQtySold F, PromMCust F, PromPerm 1, SugSell F, MinQty F, "
+                    "MaxQty F, ReOrderType 1, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, CreateDate 10, "
+                    "CreateTime 8, CreateUser 10, CreateMacID 20, CustomsGroup 10, CustomsRate F, DefaultWH 10, "
+                    "ForeignBuyCost F, ForeignCCY 3, Manufacturer 50, LastCountedDate 10, LastSaleDate 10, "
+                    "LeadTimeDays I, GLSalesAcc 10, GLExpenseAcc 10, PackSize 10, PurCardPrty I, AverageSTK I, "
+                    "CostPlusExcl F, CostPlusIncl F, DCItem 1, TDSS 1, SeasonCode 10, ChangeSelling 1, PurCardRule 3, "
+                    "KitPrint 1, KitBuildPer I, ItemID I, Frequency 1, StockTakeDate 10, OrdCase char(1), "
+                    "ScaleItem 1, Express 1, ExpressItem 1, IgnorePallet 1, SellBelowCost 1, ExclGRVDisc 1, "
+                    "Template 20, Version 20, BCAdjFactor F, BCAdjFrom 10, BCAdjTo 10, BCPriceIncr 1, BaseCostExcl F, "
+                    "BaseCostIncl F, BCAdjFactorPerc F, BCAdjFactorVal F, Description3 50, OutSesnOrd 1, DefaultGP F, "
+                    "AllowReturns 1, VirtualCard 1, KitCostDesc1 50, KitCostDesc2 50, KitCostDesc3 50, KitCost1 F, "
+                    "KitCost2 F, KitCost3 F, KitWastePerc F, BinlocMax F, BinlocRate F, ReportingItem 1, SaleGroup 1, "
+                    "LastRecvSupp 10, AvgSalesQty F, ScalePrice 1, KitWeightTol F, GLPostGroup 10, OnlineRange 1, "
+                    "FabricItem 1, WeightedItem 1, BestBeforeCode 10, PalletItem 1, SplitCodeItem 1, TareWeight F, "
+                    "LoyaltyPnts I, KitCostFactor F, SellByDays I, UNIPin 1, DispatchItem 1, DispatchWH 10, "
+                    "ShelfLifeDays I, ListCostExcl F, ListCostIncl F, CustomVATRate F, Notes max, SizeItem 1"),
+        createTable("STKPrice",
+                    "CO 10, Branch 10, StockCode 25, LinkCode 25, PriceCode 5, Description 50, FromDate 10, "
+                    "ToDate 10, Excl F, Incl F, MUP F, GP F, DiscP F, DiscV F, MaxDiscP F, MaxDiscV F, MinGP F, "
+                    "PriceRule 1, Rounding 1, DefaultMUP F, DefaultGP F, DTODate 10, DTOTime 8, DTOUser 10, "
+                    "DTOMacID 20, Version 20"),
+        createTable("STKBalance",
+                    "CO 10, Branch 10, StockCode 25, WH 5, Onhand F, SalesOrder F, PurOrder F, Laybye F, Dispatch F, "
+                    "Consignment F, Unpacked F, Intransit F, LastSupplier 10, LastQuantity F, LastCostExcl F, "
+                    "LastInvoiceNo 20, LastGRVNo I, BinLoc1 20, BinLoc2 20, BinLoc3 20, BinLoc4 20, BinLoc5 20, "
+                    "DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, Onhand01 F, Onhand02 F, Onhand03 F, Onhand04 F, "
+                    "Onhand05 F, Onhand06 F, Onhand07 F, Onhand08 F, Onhand09 F, Onhand10 F, Onhand11 F, Onhand12 F, "
+                    "Onhand13 F, Onhand14 F, Onhand15 F, Onhand16 F, Onhand17 F, Onhand18 F, Onhand19 F, Onhand20 F, "
+                    "Onhand21 F, Onhand22 F, Onhand23 F, Onhand24 F, Onhand25 F, Onhand26 F, Onhand27 F, Onhand28 F, "
+                    "Onhand29 F, Onhand30 F, Onhand31 F, Damaged F, Cases F, Weight F, SplitQty F"),
     };
 }
 

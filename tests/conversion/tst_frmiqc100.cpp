@@ -1,0 +1,228 @@
+// The stock master window as the operator uses it: opened by the main
+// window's dispatcher, F5 choosing the file, the sample file loaded and
+// converted end to end into a real SQLite company database, the row counter,
+// and a failed price that leaves the run without its completion message.
+#include "conversion/conversionwindows.h"
+#include "conversion/exportgridmodel.h"
+#include "conversion/frmiqc100.h"
+#include "conversion/samples/stocksample.h"
+#include "login/systemcontext.h"
+#include "login/vatrates.h"
+#include "platform/demoworkstation.h"
+#include "platform/schemas.h"
+#include "platform/serverclock.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "session/statuspanelbar.h"
+#include "shell/mainwindow.h"
+#include "testsupport.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+template <typename T>
+T *part(QWidget *w, const QString &name)
+{
+    T *found = w->findChild<T *>(name);
+    if (!found)
+        qWarning() << "no control" << name;
+    return found;
+}
+}
+
+class TestFrmIQC100 : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+    std::unique_ptr<TfrmMAIN000> main;
+    QString companyDb;
+
+    TfrmIQC100 *openWindow()
+    {
+        main->ShowMDIChild("IQC100", "Stock Control : Stock Master");
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+            if (auto *stock = qobject_cast<TfrmIQC100 *>(w))
+                return stock;
+        return nullptr;
+    }
+    QString sampleFile()
+    {
+        const QString path = home->path() + scv_StockSampleName();
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(scv_StockSample());
+        return path;
+    }
+    void load(TConversionWindow *w, const QString &file)
+    {
+        part<QLineEdit>(w, "edCSVFile")->setText(file);
+        part<QPushButton>(w, "btnLoadCSV")->click();
+    }
+    QStringList column(const QString &sql) { return readColumn(companyDb, sql); }
+
+private slots:
+    void initTestCase() { scv_RegisterConversionWindows(); }
+
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        setEmbeddedDatabaseFolder(home->path());
+        companyDb = home->path() + "company.db";
+        runOnSqliteFile(companyDb, Schemas::company());
+        runOnSqliteFile(home->path() + "common.db", Schemas::common());
+        main = std::make_unique<TfrmMAIN000>();
+        main->show();
+        QTRY_VERIFY(main->startUpDone());
+        gCmnConnector = "SQLITE";
+        gCmnDBName = "common.db";
+        QVERIFY(TcData::instance().ConnectDB_Common());
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+        gCO = "01";
+        gBranch = "002";
+        gStkBranch = "001";
+        gUserCode = "DEMO";
+        gPCName = "WS-07";
+        gModCode = "SYS";
+        gSessionKEY = "01-002-DEMO";
+        gFormCount = 0;
+        grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
+        gSQL.clear();
+    }
+    void cleanup()
+    {
+        main.reset();
+        ServerClock::setFixed(QDateTime());
+        grdVATRate.clear();
+        TgData::instance().Close_Query_SLV();
+        TgData::instance().Salvern.close();
+        TcData::instance().CloseDB_Common();
+        recorder.reset();
+        home.reset();
+    }
+
+    // The demo workstation gets the sample stock file, and it loads.
+    void demoHasTheSampleFile()
+    {
+        const QString demo = home->path() + "demo";
+        QString error;
+        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
+        const QString sample = demo + "/samples/" + scv_StockSampleName();
+        QFile f(sample);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), scv_StockSample());
+        TfrmIQC100 *w = openWindow();
+        load(w, sample);
+        QCOMPARE(gStatusMsg1, QString("Rows Imported : 12"));
+    }
+
+    void controlsAndTexts()
+    {
+        TfrmIQC100 *w = openWindow();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Stock Master"));
+        QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC100"));
+        QCOMPARE(w->StatusBar1()->panelText(1), QString("Stock Master Conversion"));
+        QCOMPARE(part<QLabel>(w, "cxLabel1")->text(), QString("IQ Table : Stock"));
+        QCOMPARE(part<QLabel>(w, "cxLabel2")->text(), QString("Please Note: CSV Delimiter must be a pipe {|}  "));
+        QCOMPARE(part<QRadioButton>(w, "rbDelete")->text(), QString("Deleted Company Records before Importing"));
+        QVERIFY(part<QRadioButton>(w, "rbDelete")->isChecked());
+        QCOMPARE(part<QRadioButton>(w, "rbTruncate")->text(),
+                 QString("Truncate Table of ALL Records before Importing"));
+        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 0"));
+        QCOMPARE(part<QToolButton>(w, "dxProcess")->text(), QString("Import Grid"));
+        QCOMPARE(part<QToolButton>(w, "dxExit")->text(), QString("Exit"));
+    }
+
+    // F5 chooses the file (it does not load it).
+    void f5ChoosesTheFile()
+    {
+        TfrmIQC100 *w = openWindow();
+        recorder->files << "/data/iq/STOCK.TXT";
+        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
+        const auto files = recorder->ofKind("file");
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].title, QString("Stock Master Master CSV Import"));
+        QCOMPARE(part<QLineEdit>(w, "edCSVFile")->text(), QString("/data/iq/STOCK.TXT"));
+        QCOMPARE(w->gridModel()->recordCount(), 0);
+    }
+
+    // Shown just before midnight, run just after: the prices start on the
+    // day before the window was shown.
+    void importGridConvertsTheFile()
+    {
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50)));
+        TfrmIQC100 *w = openWindow();
+        QTRY_VERIFY(w->isVisible());
+        load(w, sampleFile());
+        QCOMPARE(w->gridModel()->recordCount(), 12);
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 10)));
+
+        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
+
+        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Completed);
+        QCOMPARE(recorder->ofKind("question").value(0).title, QString("Import CSV File"));
+        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Stock Master ?"));
+        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 12/12"));
+        QCOMPARE(gStatusMsg1, QString("Stock Master Imported"));
+        QCOMPARE(gStatusType1, QString("Msg"));
+        QCOMPARE(w->StatusBar1()->progressPosition(2), 0);
+        QCOMPARE(column("SELECT COUNT(*) FROM STKMaster WHERE CO = '01' AND Branch = '001'"), QStringList{ "12" });
+        QCOMPARE(column("SELECT COUNT(*) FROM STKPrice"), QStringList{ "28" });
+        QCOMPARE(column("SELECT COUNT(*) FROM STKBalance"), QStringList{ "12" });
+        QCOMPARE(column("SELECT DISTINCT FromDate FROM STKPrice"), QStringList{ "2024/03/04" });
+        QCOMPARE(column("SELECT DISTINCT DTODate FROM STKPrice"), QStringList{ "2024/03/06" });
+    }
+
+    // A price that fails ends the run: the counter stays on the row, and
+    // "Stock Master Imported" is not shown. The window always clears the
+    // company's rows first, so the failure comes from the file: an item
+    // listed twice, against a key on the prices.
+    void failedPriceEndsTheRun()
+    {
+        runOnSqliteFile(companyDb,
+                        { "CREATE UNIQUE INDEX STKPriceKey ON STKPrice (CO, Branch, StockCode, PriceCode)" });
+        const QList<QByteArray> lines = scv_StockSample().split('\n');
+        const QString twice = home->path() + "twice.txt";
+        QFile f(twice);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lines[0] + '\n' + lines[0] + '\n' + lines[1] + '\n');
+        f.close();
+
+        TfrmIQC100 *w = openWindow();
+        load(w, twice);
+        part<QToolButton>(w, "dxProcess")->click();
+        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Stopped);
+        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 2/3"));
+        QCOMPARE(gStatusMsg1, QString("Importing Stock CSV Data....."));
+        QCOMPARE(column("SELECT StockCode FROM STKMaster ORDER BY RecID"), QStringList({ "SUGWHT2K", "SUGWHT2K" }));
+        QCOMPARE(column("SELECT PriceCode FROM STKPrice ORDER BY RecID"), QStringList({ "01", "02", "03" }));
+        QCOMPARE(column("SELECT StockCode FROM STKBalance ORDER BY RecID"), QStringList{ "SUGWHT2K" });
+    }
+};
+
+int main(int argc, char **argv)
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    // Qt's connection list must outlive the data modules.
+    QSqlDatabase::connectionNames();
+    TestFrmIQC100 t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_frmiqc100.moc"
