@@ -9,6 +9,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/stkdeptimport.h"
 #include "benchsupport.h"
+#include "benchworkstation.h"
 #include "iqfilegen.h"
 #include "platform/recordingdialogs.h"
 #include "platform/schemas.h"
@@ -24,36 +25,6 @@
 #include <cstdio>
 
 namespace {
-struct NoDisplay : RunDisplay
-{
-    void resetMessage() override {}
-    void showMessage(const QString &, const QString &) override {}
-    void setProgress(int) override {}
-    void setPercentShown(bool) override {}
-    void setRowCounter(const QString &) override {}
-    void processMessages() override {}
-};
-
-bool build(const QString &path, const QStringList &statements)
-{
-    QFile::remove(path);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");
-        db.setDatabaseName(path);
-        QString error;
-        ok = db.open() && SqliteDialect::prepare(db, &error);
-        for (const QString &s : statements)
-            if (ok && !SqliteDialect::exec(db, s, &error)) {
-                std::fprintf(stderr, "%s\n%s\n", qPrintable(s), qPrintable(error));
-                ok = false;
-            }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("bench-setup");
-    return ok;
-}
-
 }
 
 int main(int argc, char **argv)
@@ -64,24 +35,8 @@ int main(int argc, char **argv)
     const QString folder = argc > 2 ? QString(argv[2]) : tmp.path();
 
     RecordingDialogs dialogs;
-    dialogs.defaultAnswer = true;
-    dialogs.echo = [](const RecordingDialogs::Entry &e) {
-        if (e.kind == "error")
-            std::fprintf(stderr, "error %s: %s\n", qPrintable(e.errorNo), qPrintable(e.text));
-    };
-    installDialogSeam(&dialogs);
-    sfg_SetProgramFolder(folder);
-    sfg_InitGlobalVars();
-    setEmbeddedDatabaseFolder(folder);
-    if (!build(folder + "/company.db", Schemas::company()) || !build(folder + "/common.db", Schemas::common()))
+    if (!Bench::openCompany(folder, dialogs))
         return 1;
-    gCmnConnector = "SQLITE";
-    gCmnDBName = "common.db";
-    if (!TcData::instance().ConnectDB_Common() || !TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"))
-        return 1;
-    gCO = "01";
-    gUserCode = "BENCH";
-    gPCName = "BENCH-PC";
 
     const QString file = folder + "/DEPTMNTS.TXT";
     IqFileGen::writeDepartments(file, departments);
@@ -91,7 +46,7 @@ int main(int argc, char **argv)
         return 1;
 
     STKDeptImport member;
-    NoDisplay display;
+    Bench::NoDisplay display;
     ConversionRun run(member, grid, display);
     QElapsedTimer t;
     t.start();

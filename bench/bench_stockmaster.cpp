@@ -15,6 +15,7 @@
 #include "conversion/conversionrun.h"
 #include "conversion/exportreader.h"
 #include "conversion/stkmasterimport.h"
+#include "benchworkstation.h"
 #include "iqfilegen.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
@@ -35,36 +36,6 @@
 #include <sqlite3.h>
 
 namespace {
-struct NoDisplay : RunDisplay
-{
-    void resetMessage() override {}
-    void showMessage(const QString &, const QString &) override {}
-    void setProgress(int) override {}
-    void setPercentShown(bool) override {}
-    void setRowCounter(const QString &) override {}
-    void processMessages() override {}
-};
-
-bool build(const QString &path, const QStringList &statements)
-{
-    QFile::remove(path);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");
-        db.setDatabaseName(path);
-        QString error;
-        ok = db.open() && SqliteDialect::prepare(db, &error);
-        for (const QString &s : statements)
-            if (ok && !SqliteDialect::exec(db, s, &error)) {
-                std::fprintf(stderr, "%s\n%s\n", qPrintable(s), qPrintable(error));
-                ok = false;
-            }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("bench-setup");
-    return ok;
-}
-
 // An IQ stock file of `items` records of 146 fields: every item with ten
 // selling prices above 0, now and then a zero-rated item, a quoted
 // description with "|" and doubled quotes, or a quote in the description.
@@ -137,7 +108,7 @@ qint64 writeStock(const QString &path, qint64 items, quint64 seed = 13)
 // layer. Seconds, or -1.
 double sqliteAlone(const QString &written, const QString &path, bool perRow)
 {
-    if (!build(path, Schemas::company()))
+    if (!Bench::build(path, Schemas::company()))
         return -1;
     double seconds = -1;
     sqlite3 *src = nullptr;
@@ -253,25 +224,9 @@ int main(int argc, char **argv)
     const QString folder = argc > 2 ? QString(argv[2]) : tmp.path();
 
     RecordingDialogs dialogs;
-    dialogs.defaultAnswer = true;
-    dialogs.echo = [](const RecordingDialogs::Entry &e) {
-        if (e.kind == "error")
-            std::fprintf(stderr, "error %s: %s\n", qPrintable(e.errorNo), qPrintable(e.text));
-    };
-    installDialogSeam(&dialogs);
-    sfg_SetProgramFolder(folder);
-    sfg_InitGlobalVars();
-    setEmbeddedDatabaseFolder(folder);
-    if (!build(folder + "/company.db", Schemas::company()) || !build(folder + "/common.db", Schemas::common()))
+    if (!Bench::openCompany(folder, dialogs))
         return 1;
-    gCmnConnector = "SQLITE";
-    gCmnDBName = "common.db";
-    if (!TcData::instance().ConnectDB_Common() || !TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"))
-        return 1;
-    gCO = "01";
     gStkBranch = "001";
-    gUserCode = "BENCH";
-    gPCName = "BENCH-PC";
     gVersion = "14.08.41";
     grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
 
@@ -284,7 +239,7 @@ int main(int argc, char **argv)
 
     STKMasterImport member;
     member.windowShown();
-    NoDisplay display;
+    Bench::NoDisplay display;
     ConversionRun run(member, grid, display);
     QElapsedTimer t;
     t.start();

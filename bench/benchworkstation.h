@@ -1,0 +1,76 @@
+#pragma once
+// The company workstation the conversion benchmarks run on: common and
+// company databases from the shared schemas in a folder, the session of a
+// logged-in user, and a run display that shows nothing.
+#include "conversion/conversionrun.h"
+#include "platform/dbconnection.h"
+#include "platform/recordingdialogs.h"
+#include "platform/schemas.h"
+#include "platform/sqlitedialect.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include <QFile>
+#include <QSqlDatabase>
+#include <cstdio>
+
+namespace Bench {
+
+struct NoDisplay : RunDisplay
+{
+    void resetMessage() override {}
+    void showMessage(const QString &, const QString &) override {}
+    void setProgress(int) override {}
+    void setPercentShown(bool) override {}
+    void setRowCounter(const QString &) override {}
+    void processMessages() override {}
+};
+
+// A fresh SQLite file holding the statements' tables and rows.
+inline bool build(const QString &path, const QStringList &statements)
+{
+    QFile::remove(path);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");
+        db.setDatabaseName(path);
+        QString error;
+        ok = db.open() && SqliteDialect::prepare(db, &error);
+        for (const QString &s : statements)
+            if (ok && !SqliteDialect::exec(db, s, &error)) {
+                std::fprintf(stderr, "%s\n%s\n", qPrintable(s), qPrintable(error));
+                ok = false;
+            }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-setup");
+    return ok;
+}
+
+// Installs `dialogs` (questions answered yes, errors on stderr), creates the
+// common and company databases in `folder`, connects them and sets the
+// session of company 01.
+inline bool openCompany(const QString &folder, RecordingDialogs &dialogs)
+{
+    dialogs.defaultAnswer = true;
+    dialogs.echo = [](const RecordingDialogs::Entry &e) {
+        if (e.kind == "error")
+            std::fprintf(stderr, "error %s: %s\n", qPrintable(e.errorNo), qPrintable(e.text));
+    };
+    installDialogSeam(&dialogs);
+    sfg_SetProgramFolder(folder);
+    sfg_InitGlobalVars();
+    setEmbeddedDatabaseFolder(folder);
+    if (!build(folder + "/company.db", Schemas::company()) || !build(folder + "/common.db", Schemas::common()))
+        return false;
+    gCmnConnector = "SQLITE";
+    gCmnDBName = "common.db";
+    if (!TcData::instance().ConnectDB_Common() || !TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"))
+        return false;
+    gCO = "01";
+    gUserCode = "BENCH";
+    gPCName = "BENCH-PC";
+    return true;
+}
+
+}
