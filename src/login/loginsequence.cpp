@@ -1,5 +1,6 @@
 #include "loginsequence.h"
 #include "login/lookups.h"
+#include "login/reportedquery.h"
 #include "login/sysaccess.h"
 #include "login/sysparams.h"
 #include "login/systemcontext.h"
@@ -29,14 +30,7 @@ ReadQuery &fresh(ReadQuery &query)
 bool openOr(ReadQuery &query, const QString &errorNo, const QString &message, const QString &program,
             const QString &routine, QString *errorText = nullptr)
 {
-    if (query.open())
-        return true;
-    const QString error = query.lastError();
-    query.close();
-    sfg_ErrorDlg(errorNo, message + "\n" + error, program, routine);
-    if (errorText)
-        *errorText = error;
-    return false;
+    return openFilledReported(query, { errorNo, message, program, routine }, errorText);
 }
 
 bool fail()

@@ -1,5 +1,6 @@
 #include "lookups.h"
 #include "lookupsql.h"
+#include "login/reportedquery.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -11,12 +12,7 @@ const QString kUnit = QStringLiteral("SysLoadData");
 // Runs a read on a load query; on failure shows the error window and closes.
 bool openOrReport(ReadQuery &q, const QString &errorNo, const QString &message, const QString &routine)
 {
-    if (q.open())
-        return true;
-    const QString error = q.lastError();
-    q.close();
-    sfg_ErrorDlg(errorNo, message + "\n" + error, kUnit, routine);
-    return false;
+    return openFilledReported(q, { errorNo, message, kUnit, routine });
 }
 
 ReadQuery &companyLoadQuery()
@@ -53,7 +49,7 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
     ReadQuery &q = companyLoadQuery();
     q.add(sql);
     const QString code = xTable.toUpper();
-    if (q.open()) {
+    if (openOrReport(q, "800001", "SQL Error: " + xTable, "sld_LoadComboBox")) {
         for (; !q.eof(); q.next()) {
             if (code == "SYSTAX")
                 cmbCombo->addItem(q.text("TAXCODE") + " - " + q.text("TAXDESC") + " ("
@@ -66,10 +62,6 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
                 cmbCombo->addItem(q.valueAt(0).toString() + " - " + q.valueAt(1).toString());
         }
         q.close();
-    } else {
-        const QString error = q.lastError();
-        q.close();
-        sfg_ErrorDlg("800001", "SQL Error: " + xTable + "\n" + error, kUnit, "sld_LoadComboBox");
     }
     cmbCombo->setMaxVisibleItems(std::min(cmbCombo->count(), 20));
 }

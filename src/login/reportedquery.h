@@ -17,6 +17,10 @@ struct QueryErrorReport
     bool withDbText = true;
 };
 
+// Opens q as it is filled. On a database error closes the query, shows the
+// error window and returns false; the database's message in *dbError.
+bool openFilledReported(ReadQuery &q, const QueryErrorReport &report, QString *dbError = nullptr);
+
 // Closes q, fills it with the lines and opens it. On a database error closes
 // the query, shows the error window and returns false.
 bool openReported(ReadQuery &q, const QStringList &lines, const QueryErrorReport &report);
