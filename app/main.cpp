@@ -1,10 +1,8 @@
-#include "conversion/conversionwindows.h"
-#include "login/frmcmn997.h"
 #include "login/frmcmn999.h"
 #include "login/startup.h"
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
-#include "shell/commandline.h"
+#include "cli/commandline.h"
 #include "shell/mainwindow.h"
 #include "shell/qtdialogs.h"
 #include "platform/demoworkstation.h"
@@ -38,13 +36,11 @@ int main(int argc, char **argv)
         return reportUsage(options);
     if (!options.command.isEmpty()) {
         QCoreApplication app(argc, argv);
-        scv_RegisterConversionWindows();
         applyProgramOptions(options);
         return runCommand(options);
     }
 
     QApplication app(argc, argv);
-    scv_RegisterConversionWindows();
     applyProgramOptions(options);
     if (options.demo && !useDemoWorkstation(DemoWorkstation::defaultFolder()))
         return 1;
@@ -53,7 +49,7 @@ int main(int argc, char **argv)
     installDialogSeam(&windows);
 
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
-    installBranchSwitchWindow();
+    TfrmMAIN000::installBranchSwitchWindow();
 
     TfrmMAIN000 mainWindow;
     createDataModules();

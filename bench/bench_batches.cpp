@@ -5,8 +5,8 @@
 //
 //   bench_batches [batches=20000] [folder]
 #include "benchsupport.h"
-#include "platform/recordingdialogs.h"
-#include "platform/sqlitedialect.h"
+#include "session/recordingdialogs.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

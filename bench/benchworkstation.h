@@ -4,9 +4,9 @@
 // logged-in user, and a run display that shows nothing.
 #include "conversion/conversionrun.h"
 #include "platform/dbconnection.h"
-#include "platform/recordingdialogs.h"
+#include "session/recordingdialogs.h"
 #include "platform/schemas.h"
-#include "platform/sqlitedialect.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

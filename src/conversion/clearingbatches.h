@@ -2,14 +2,7 @@
 // The statements that clear old rows before an import, per conversion window:
 // "truncate" empties the tables (every company and branch), "delete" removes
 // the session company's rows (and the window's branch where it has one).
-#include <QString>
-#include <QStringList>
-
-struct ClearingBatches
-{
-    QStringList truncate;   // one batch
-    QStringList remove;     // one batch; empty for windows without the delete option
-};
+#include "run/runmember.h"
 
 // The batches of a form code ("IQC100", "IQC101", "IQC200", "IQC201",
 // "IQC300", "IQC301"); empty for any other. co is the session company, branch

@@ -1,7 +1,9 @@
 #include "conversionwindow.h"
-#include "conversionmember.h"
 #include "exportgridmodel.h"
-#include "runguard.h"
+#include "gridrows.h"
+#include "run/runcore.h"
+#include "run/runguard.h"
+#include "session/batchtarget.h"
 #include "session/commonfunctions.h"
 #include "session/dialogseam.h"
 #include "session/sessionstate.h"
@@ -40,8 +42,7 @@ struct Holding
 };
 }
 
-TConversionWindow::TConversionWindow(const ConversionForm &form, std::unique_ptr<ConversionMember> member,
-                                     QWidget *parent)
+TConversionWindow::TConversionWindow(const ConversionForm &form, std::unique_ptr<RunMember> member, QWidget *parent)
     : TMDIChildForm(parent)
     , m_form(form)
     , m_member(std::move(member))
@@ -239,7 +240,11 @@ void TConversionWindow::showEvent(QShowEvent *event)
     }
 }
 
-void TConversionWindow::FormShow() { m_edCSVFile->setFocus(); }
+void TConversionWindow::FormShow()
+{
+    m_edCSVFile->setFocus();
+    m_member->windowShown();
+}
 
 void TConversionWindow::closeEvent(QCloseEvent *event)
 {
@@ -316,9 +321,11 @@ void TConversionWindow::dxProcessClick()
 {
     if (RunGuard::busy())
         return;
-    ConversionRun run(*m_member, m_model->table(), *this);
+    GridRows rows(m_model->table());
+    BatchTarget company(BatchTarget::Database::Company);
+    RunCore run(*m_member, rows, company, *this);
     Holding running(m_running);
-    m_lastOutcome = run.process(chosenClearing());
+    m_lastSummary = run.process(chosenClearing());
 }
 
 void TConversionWindow::resetMessage() { sfg_ResetStatusBar(m_statusBar, kMessagePanel); }

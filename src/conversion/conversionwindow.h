@@ -5,17 +5,19 @@
 // Process and Exit, keys F5, F10 and Esc, and the status bar (panel 0 the
 // form code, panel 1 messages, panel 2 the progress bar).
 //
-// A thin view: the file is read by the grid model, the import is run by
-// ConversionRun with the member's statements. One run or load at a time in
-// the whole program (RunGuard): while one goes, every window's load, chooser,
+// A thin view: the file is read by the grid model, the import is run by the
+// run core with the member's statements. One run or load at a time in the
+// whole program (RunGuard): while one goes, every window's load, chooser,
 // clearing options and Process are off, and the running window does not close.
-#include "conversionrun.h"
+#include "clearingbatches.h"
 #include "exportreader.h"
-#include "shell/mdichildform.h"
+#include "run/formspec.h"
+#include "run/rundisplay.h"
+#include "run/runmember.h"
+#include "session/mdichildform.h"
 #include <QElapsedTimer>
 #include <memory>
 
-class ConversionMember;
 class ExportGridModel;
 class QAction;
 class QCheckBox;
@@ -48,8 +50,7 @@ class TConversionWindow : public TMDIChildForm, private RunDisplay, private Load
 {
     Q_OBJECT
 public:
-    TConversionWindow(const ConversionForm &form, std::unique_ptr<ConversionMember> member,
-                      QWidget *parent = nullptr);
+    TConversionWindow(const ConversionForm &form, std::unique_ptr<RunMember> member, QWidget *parent = nullptr);
     ~TConversionWindow() override;
 
     const ConversionForm &form() const { return m_form; }
@@ -57,8 +58,10 @@ public:
     StatusPanelBar *StatusBar1() const { return m_statusBar; }
     // True while this window's run or load is going.
     bool running() const { return m_running; }
-    // How the last Process ended.
-    ConversionRun::Outcome lastOutcome() const { return m_lastOutcome; }
+    // How the last Process ended, and what it did.
+    RunSummary::Outcome lastOutcome() const { return m_lastSummary.outcome; }
+    const RunSummary &lastSummary() const { return m_lastSummary; }
+    RunMember &member() const { return *m_member; }
     // Whether panel 2 shows the percentage.
     bool percentShown() const { return m_percentShown; }
 
@@ -90,7 +93,7 @@ private:
     void loadProgress(qint64 done, qint64 total) override;
 
     ConversionForm m_form;
-    std::unique_ptr<ConversionMember> m_member;
+    std::unique_ptr<RunMember> m_member;
     ExportGridModel *m_model = nullptr;
 
     QLineEdit *m_edCSVFile = nullptr;
@@ -111,6 +114,33 @@ private:
     bool m_shown = false;
     bool m_running = false;
     bool m_percentShown = false;
-    ConversionRun::Outcome m_lastOutcome = ConversionRun::Outcome::Declined;
+    RunSummary m_lastSummary;
     QElapsedTimer m_sinceMessages;
 };
+
+// The catalogue's description of a conversion window: its form code and
+// caption, the clearing choices of its frame, its member and its sample file
+// (a resource under ":/samples/").
+template <class Window, class Member>
+FormSpec conversionFormSpec(const QString &sampleFile)
+{
+    const ConversionForm frame = Window::windowForm();
+    FormSpec f;
+    f.code = frame.formCode;
+    f.caption = frame.caption;
+    f.command = QStringLiteral("convert");
+    if (frame.clearing == ConversionForm::Clearing::Options) {
+        // Two option buttons, delete chosen when the window opens.
+        f.clearings = { ClearOption::None, ClearOption::Delete, ClearOption::Truncate };
+        f.defaultClearing = ClearOption::Delete;
+    } else {
+        // One check box, unchecked when the window opens.
+        f.clearings = { ClearOption::None, ClearOption::Truncate };
+        f.defaultClearing = ClearOption::None;
+    }
+    f.makeMember = [] { return std::unique_ptr<RunMember>(new Member); };
+    f.makeWindow = [] { return static_cast<TMDIChildForm *>(new Window); };
+    if (!sampleFile.isEmpty())
+        f.samples << FormSample{ sampleFile, QStringLiteral(":/samples/") + sampleFile };
+    return f;
+}

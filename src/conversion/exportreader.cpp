@@ -1,5 +1,5 @@
 #include "exportreader.h"
-#include "exportencoding.h"
+#include "platform/textencoding.h"
 #include <QDir>
 #include <QFile>
 #include <cstring>
@@ -158,11 +158,11 @@ ExportReadResult ExportReader::read(const QString &path, ExportTable &table, Loa
         return { Status::ZeroBytes, QString() };
 
     table.reserveFor(total);
-    const QByteArray codePage = m_codePage.isEmpty() ? scv_AnsiCodePage() : m_codePage;
+    const QByteArray codePage = m_codePage.isEmpty() ? ansiCodePage() : m_codePage;
     QByteArray piece(std::max<qsizetype>(m_pieceSize, 4), Qt::Uninitialized);
     QByteArray converted;
     FieldSplitter splitter(table);
-    ExportEncoding encoding;
+    TextEncoding encoding;
     bool first = true;
     qint64 done = 0;
 
@@ -175,7 +175,7 @@ ExportReadResult ExportReader::read(const QString &path, ExportTable &table, Loa
             break;
         QByteArrayView bytes(piece.constData(), n);
         if (first) {
-            encoding = ExportEncoding::detect(bytes, codePage);
+            encoding = TextEncoding::detect(bytes, codePage);
             bytes = bytes.sliced(encoding.bomLength());
             first = false;
         }

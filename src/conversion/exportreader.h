@@ -45,7 +45,7 @@ class ExportReader
 {
 public:
     // Without a byte-order mark the file is read in this code page; the
-    // default is the workstation's (scv_AnsiCodePage).
+    // default is the workstation's (ansiCodePage).
     void setCodePage(const QByteArray &name) { m_codePage = name; }
     // Bytes read at a time (progress and cancel are asked after each piece).
     void setPieceSize(qsizetype bytes) { m_pieceSize = bytes > 0 ? bytes : 1; }

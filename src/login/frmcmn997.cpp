@@ -6,7 +6,6 @@
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
-#include "shell/mainwindow.h"
 #include <QComboBox>
 #include <QFont>
 #include <QFormLayout>
@@ -176,12 +175,4 @@ void TfrmCMN997::keyPressEvent(QKeyEvent *event)
         }
     }
     QDialog::keyPressEvent(event);
-}
-
-void installBranchSwitchWindow()
-{
-    TfrmMAIN000::setBranchSwitchHook([] {
-        TfrmCMN997 window(TfrmMAIN000::instance());
-        window.exec();
-    });
 }

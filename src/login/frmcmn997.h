@@ -44,4 +44,3 @@ private:
 
 // Makes the main window's branch switch (company bar click, Alt+F12) open
 // this window modally.
-void installBranchSwitchWindow();

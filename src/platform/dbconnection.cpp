@@ -1,7 +1,7 @@
 #include "dbconnection.h"
-#include "sqlitedialect.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include "sqllog.h"
-#include "sqliteraw.h"
+#include "platform/sqlite/sqliteraw.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>

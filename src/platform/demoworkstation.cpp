@@ -1,7 +1,7 @@
 #include "demoworkstation.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
-#include "platform/sqlitedialect.h"
+#include "platform/sqlite/serverclock.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +15,6 @@
 namespace DemoWorkstation {
 
 namespace {
-QList<QPair<QString, QByteArray>> &samples()
-{
-    static QList<QPair<QString, QByteArray>> list;
-    return list;
-}
-
 QString q(const QString &v)
 {
     QString s = v;
@@ -156,9 +150,7 @@ QString defaultFolder()
 
 QString settingsPath(const QString &folder) { return QDir(folder).filePath("workstation.cnf"); }
 
-void addSample(const QString &fileName, const QByteArray &content) { samples().append({ fileName, content }); }
-
-bool create(const QString &folder, bool overwrite, QString *error)
+bool create(const QString &folder, bool overwrite, QString *error, const QList<Sample> &samples)
 {
     QDir dir(folder);
     const QString settings = settingsPath(folder);
@@ -183,9 +175,11 @@ bool create(const QString &folder, bool overwrite, QString *error)
         || !build(dir.filePath("till.db"), {}, error))
         return false;
 
-    for (const auto &sample : samples()) {
-        QFile f(dir.filePath("samples/" + sample.first));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sample.second) != sample.second.size()) {
+    const QDate today = ServerClock::now().date();
+    for (const Sample &sample : samples) {
+        const QByteArray content = sample.content(today);
+        QFile f(dir.filePath("samples/" + sample.fileName));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size()) {
             if (error)
                 *error = "Cannot write " + f.fileName();
             return false;

@@ -2,8 +2,12 @@
 // A ready demo workstation on the embedded engine: the settings file, the
 // common, company, staging and till databases with a demo company, and sample
 // IQ export files. The whole program runs on it.
+#include <QByteArray>
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace DemoWorkstation {
 
@@ -12,13 +16,18 @@ QString defaultFolder();
 // The settings file of a demo folder.
 QString settingsPath(const QString &folder);
 
-// Creates the demo in `folder`. An existing demo is kept unless `overwrite`
-// is set (then false with a message). False with the reason otherwise.
-bool create(const QString &folder, bool overwrite, QString *error);
+// A sample export file: its name inside the samples folder and its content,
+// which may depend on the day the demo is made.
+struct Sample
+{
+    QString fileName;
+    std::function<QByteArray(const QDate &today)> content;
+};
 
-// Sample export files are added by the windows that read them: a name inside
-// the samples folder and its content.
-void addSample(const QString &fileName, const QByteArray &content);
+// Creates the demo in `folder`, with the sample files given. An existing
+// demo is kept unless `overwrite` is set (then false with a message). False
+// with the reason otherwise.
+bool create(const QString &folder, bool overwrite, QString *error, const QList<Sample> &samples = {});
 
 // The demo user and the user who still has the default password.
 inline const QString kUser = QStringLiteral("DEMO");

@@ -1,4 +1,5 @@
 #include "inifile.h"
+#include "textencoding.h"
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -28,8 +29,7 @@ QString decode(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     // Files written by the Windows setup tools are in the ANSI code page.
-    QStringDecoder ansi("windows-1252");
-    return ansi.isValid() ? QString(ansi(bytes)) : QString::fromLatin1(bytes);
+    return decodeWindows1252(bytes);
 }
 }
 

@@ -1,6 +1,6 @@
 #include "readquery.h"
 #include "dbconnection.h"
-#include "sqlitedialect.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include "sqllog.h"
 #include <QSqlError>
 #include <QSqlRecord>
@@ -73,4 +73,15 @@ QVariant ReadQuery::valueAt(int column) const
     if (!m_query || m_eof)
         return {};
     return m_query->value(column);
+}
+
+QStringList ReadQuery::columnNames() const
+{
+    QStringList names;
+    if (!m_query)
+        return names;
+    const QSqlRecord record = m_query->record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
 }

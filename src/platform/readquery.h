@@ -28,6 +28,7 @@ public:
     QVariant value(const QString &field) const;
     QString text(const QString &field) const;   // the field as text; NULL gives ""
     QVariant valueAt(int column) const;         // by position
+    QStringList columnNames() const;            // of the open query, in order
     QString lastError() const { return m_error; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 // The common routines that every unit calls by name.
+#include "platform/sqltext/sqlliteral.h"
 #include <QString>
 
 // Session start: program folder, workstation identity, connectors, folders.
@@ -56,5 +57,3 @@ QString sm_VersionText(int major, int minor, int release);
 // program may write to); empty goes back to the program file's folder.
 void sfg_SetProgramFolder(const QString &folder);
 
-// A value as an SQL string literal: single quotes, inner quotes doubled.
-QString sfg_Quoted(const QString &value);

@@ -1,9 +1,7 @@
 #include "datamodules.h"
 #include "commonfunctions.h"
-#include "platform/sqlsecrets.h"
+#include "batchtarget.h"
 #include "sessionstate.h"
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString kConnectComment = QStringLiteral(
@@ -16,30 +14,13 @@ ConnectionTarget target(const QString &connector, const QString &host, const QSt
     return { connector, host, database, user, password };
 }
 
-// Writes the failed batch, one statement a line, replacing any earlier file.
-// Password values are masked.
-void writeErrorBatch(const QString &path, const QStringList &statements)
+// Takes a batch buffer: it is empty before anything is sent, so a failed
+// batch is never sent again by accident.
+QStringList takeBuffer(QStringList &buffer)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;   // the dialog still reports the failure
-    const QStringList lines = maskSecrets(statements);
-    f.write(lines.join("\r\n").toUtf8());
-    f.write("\r\n");
-}
-
-// Takes the buffer (emptied at once, so a failed batch is never sent again by
-// accident) and runs it on the connection.
-bool runBuffer(DbConnection &connection, QStringList &buffer, const QString &errorFile, QString *error)
-{
-    if (buffer.isEmpty())
-        return true;
-    const QStringList statements = std::move(buffer);
+    QStringList statements = std::move(buffer);
     buffer.clear();
-    if (connection.executeBatch(statements, error))
-        return true;
-    writeErrorBatch(errorFile, statements);
-    return false;
+    return statements;
 }
 }
 
@@ -145,17 +126,7 @@ void TgData::Close_Query_SLV()
 
 bool TgData::slv_ExecSQL(int bufferNo)
 {
-    gErrorMsg.clear();
-    QStringList &buffer = bufferNo == 1 ? gSQL : gSQL2;
-    QString error;
-    if (runBuffer(Salvern, buffer, gSQLPath + "SQLError-Salvern.TXT", &error)) {
-        gErrorLogMsg.clear();
-        return true;
-    }
-    sfg_ErrorDlg("900001", "SQL Error on Command[" + QString::number(bufferNo) + "] : \n" + error, "DataSLV",
-                 "slv_ExecSQL");
-    gErrorMsg = error;
-    return false;
+    return BatchTarget(BatchTarget::Database::Company, bufferNo).execute(takeBuffer(bufferNo == 1 ? gSQL : gSQL2));
 }
 
 bool TtData::ConnectDB_TIL()
@@ -174,14 +145,7 @@ bool TtData::ConnectDB_TIL()
     return true;
 }
 
-bool TtData::til_ExecSQL()
-{
-    QString error;
-    if (runBuffer(SalvernTILL, gSQL, gSQLPath + "SQLError-TIL.TXT", &error))
-        return true;
-    sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataTIL", "til_ExecSQL");
-    return false;
-}
+bool TtData::til_ExecSQL() { return BatchTarget(BatchTarget::Database::Till).execute(takeBuffer(gSQL)); }
 
 bool TnData::ConnectDB_VPN(const QString &connector, const QString &host, const QString &password,
                            const QString &user, const QString &dbName)
@@ -199,11 +163,4 @@ bool TnData::ConnectDB_VPN(const QString &connector, const QString &host, const 
     return true;
 }
 
-bool TnData::vpn_ExecSQL()
-{
-    QString error;
-    if (runBuffer(SalvernVPN, gSQL, gTempPath + "SQLError.SQL", &error))
-        return true;
-    sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataVPN", "vpn_ExecSQL");
-    return false;
-}
+bool TnData::vpn_ExecSQL() { return BatchTarget(BatchTarget::Database::Staging).execute(takeBuffer(gSQL)); }

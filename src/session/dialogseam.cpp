@@ -1,5 +1,5 @@
 #include "dialogseam.h"
-#include "platform/recordingdialogs.h"
+#include "session/recordingdialogs.h"
 
 namespace {
 DialogSeam *g_seam = nullptr;

@@ -1,4 +1,5 @@
 #include "childwindowregistry.h"
+#include "formcatalogue.h"
 #include <QHash>
 
 namespace {
@@ -38,5 +39,9 @@ ChildWindowFactory childWindowFactory(const QString &formCode)
 {
     if (!isChildFormCode(formCode))
         return {};
-    return factories().value(formCode);
+    if (factories().contains(formCode))
+        return factories().value(formCode);
+    if (const FormSpec *form = findForm(formCode))
+        return form->makeWindow;
+    return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The form codes that ShowMDIChild knows, each with its window class, and the
-// windows registered for them. A window unit registers its window once at
-// start-up; a code without a registered window opens nothing.
+// The form codes that ShowMDIChild knows, each with its window class. A code
+// opens the window of its form in the catalogue; a window registered for a
+// code takes its place (tests open windows of their own this way). A code
+// without a window opens nothing.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,5 +25,6 @@ bool registerChildWindow(const QString &formCode)
     return registerChildWindow(formCode, [] { return static_cast<TMDIChildForm *>(new T); });
 }
 void unregisterChildWindow(const QString &formCode);
-// The factory of a form code; empty when the code is unknown or not registered.
+// The factory of a form code: the registered one, else the catalogue's;
+// empty when the code is unknown or has no window.
 ChildWindowFactory childWindowFactory(const QString &formCode);

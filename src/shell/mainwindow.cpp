@@ -1,11 +1,12 @@
 #include "mainwindow.h"
-#include "conversion/runguard.h"
+#include "login/frmcmn997.h"
+#include "run/runguard.h"
 #include "childwindowregistry.h"
 #include "mainmdiarea.h"
 #include "mainmenu.h"
 #include "mainstatustexts.h"
 #include "maintoolpanel.h"
-#include "mdichildform.h"
+#include "session/mdichildform.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -26,6 +27,13 @@ std::function<bool()> g_startUpSteps;
 
 TfrmMAIN000 *TfrmMAIN000::instance() { return g_main; }
 void TfrmMAIN000::setBranchSwitchHook(std::function<void()> hook) { g_branchSwitch = std::move(hook); }
+void TfrmMAIN000::installBranchSwitchWindow()
+{
+    setBranchSwitchHook([] {
+        TfrmCMN997 window(TfrmMAIN000::instance());
+        window.exec();
+    });
+}
 void TfrmMAIN000::setStartUpSteps(std::function<bool()> steps) { g_startUpSteps = std::move(steps); }
 
 TfrmMAIN000::TfrmMAIN000(QWidget *parent)
@@ -143,6 +151,10 @@ void TfrmMAIN000::CompanyStatusBarClick()
 {
     if (!mainBranchSwitchAllowed())
         return;
+    // A run reads the session's company and branch for every row: they do
+    // not change under it.
+    if (scv_RefuseWhileRunning())
+        return;
     if (g_branchSwitch)
         g_branchSwitch();
     FillCompanyStatusBar();
@@ -180,6 +192,8 @@ bool TfrmMAIN000::ShowMDIChild(const QString &xFormName, const QString &xTitle)
     }
     child->setFormCode(xFormName);
     child->setHintText(QString::number(gFormCount));
+    connect(child, &TMDIChildForm::mainButtonsRequested, this, [](const QString &set) { smdi_SetMainButtons(set); });
+    connect(child, &TMDIChildForm::closing, this, [](const QString &hint) { smdi_Delete_FormGrid(hint); });
     m_mdi->addSubWindow(child);
     if (!child->testAttribute(Qt::WA_Resized))
         child->adjustSize();

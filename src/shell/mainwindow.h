@@ -41,6 +41,8 @@ public:
 
     // The branch switch itself (the branch-change window); nothing until set.
     static void setBranchSwitchHook(std::function<void()> hook);
+    // Sets the hook to the branch-change window (TfrmCMN997).
+    static void installBranchSwitchWindow();
     // Further start-up steps run by FormShow after the session defaults and
     // before the status bars are filled; false closes the main window.
     static void setStartUpSteps(std::function<bool()> steps);

@@ -4,7 +4,7 @@
 // zero-byte and "File is empty" cases. Every file is read whole and in pieces
 // of a few bytes, so a quote pair, a CR LF or a character split between two
 // pieces is read the same.
-#include "conversion/exportencoding.h"
+#include "platform/textencoding.h"
 #include "conversion/exportreader.h"
 #include <QStringDecoder>
 #include <QtTest>
@@ -45,7 +45,7 @@ class TestExportReader : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { scv_SetAnsiCodePage(QByteArray()); }
+    void cleanup() { setAnsiCodePage(QByteArray()); }
 
     void format_data()
     {
@@ -145,13 +145,13 @@ private slots:
             QSKIP("this Qt has no Windows-1251 codec");
         ExportReader reader;
         ExportTable table;
-        scv_SetAnsiCodePage("windows-1251");
+        setAnsiCodePage("windows-1251");
         QVERIFY(reader.read(fixture("cyrillic1251.txt"), table).ok());
         QCOMPARE(table.cell(0, 0), QString("Привет"));
 
         // The default again, and a name no codec knows: Windows-1252.
-        scv_SetAnsiCodePage(QByteArray());
-        QCOMPARE(scv_AnsiCodePage(), QByteArray("windows-1252"));
+        setAnsiCodePage(QByteArray());
+        QCOMPARE(ansiCodePage(), QByteArray("windows-1252"));
         QVERIFY(reader.read(fixture("cyrillic1251.txt"), table).ok());
         QCOMPARE(table.cell(0, 0), QString("Ïðèâåò"));
         reader.setCodePage("no-such-code-page");

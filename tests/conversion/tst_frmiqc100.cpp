@@ -2,19 +2,19 @@
 // window's dispatcher, F5 choosing the file, the sample file loaded and
 // converted end to end into a real SQLite company database, the row counter,
 // and a failed price that leaves the run without its completion message.
-#include "conversion/conversionwindows.h"
+#include "companyworkstation.h"
 #include "conversion/exportgridmodel.h"
 #include "conversion/frmiqc100.h"
-#include "conversion/samples/stocksample.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "platform/demoworkstation.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
+#include "shell/formcatalogue.h"
 #include "shell/mainwindow.h"
 #include "testsupport.h"
 #include <QAction>
@@ -43,10 +43,10 @@ class TestFrmIQC100 : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<ScopedRecorder> recorder;
+    std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
-    QString companyDb;
+
+    static FormSample sample() { return TfrmIQC100::form().samples.value(0); }
 
     TfrmIQC100 *openWindow()
     {
@@ -58,10 +58,10 @@ class TestFrmIQC100 : public QObject
     }
     QString sampleFile()
     {
-        const QString path = home->path() + scv_StockSampleName();
+        const QString path = ws->home() + sample().fileName;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(scv_StockSample());
+        f.write(sample().content(QDate(2024, 3, 5)));
         return path;
     }
     void load(TConversionWindow *w, const QString &file)
@@ -69,63 +69,38 @@ class TestFrmIQC100 : public QObject
         part<QLineEdit>(w, "edCSVFile")->setText(file);
         part<QPushButton>(w, "btnLoadCSV")->click();
     }
-    QStringList column(const QString &sql) { return readColumn(companyDb, sql); }
+    QStringList column(const QString &sql) { return ws->column(sql); }
 
 private slots:
-    void initTestCase() { scv_RegisterConversionWindows(); }
-
     void init()
     {
-        home = std::make_unique<TestHome>();
-        recorder = std::make_unique<ScopedRecorder>();
-        recorder->defaultAnswer = true;
-        setEmbeddedDatabaseFolder(home->path());
-        companyDb = home->path() + "company.db";
-        runOnSqliteFile(companyDb, Schemas::company());
-        runOnSqliteFile(home->path() + "common.db", Schemas::common());
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
         main = std::make_unique<TfrmMAIN000>();
         main->show();
         QTRY_VERIFY(main->startUpDone());
-        gCmnConnector = "SQLITE";
-        gCmnDBName = "common.db";
-        QVERIFY(TcData::instance().ConnectDB_Common());
-        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
-        gCO = "01";
+        ws->applySession();   // the main window's start-up has reset it
         gBranch = "002";
-        gStkBranch = "001";
-        gUserCode = "DEMO";
-        gPCName = "WS-07";
-        gModCode = "SYS";
         gSessionKEY = "01-002-DEMO";
-        gFormCount = 0;
-        grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
-        gSQL.clear();
     }
     void cleanup()
     {
         main.reset();
-        ServerClock::setFixed(QDateTime());
-        grdVATRate.clear();
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        recorder.reset();
-        home.reset();
+        ws.reset();
     }
 
     // The demo workstation gets the sample stock file, and it loads.
     void demoHasTheSampleFile()
     {
-        const QString demo = home->path() + "demo";
+        const QString demo = ws->home() + "demo";
         QString error;
-        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
-        const QString sample = demo + "/samples/" + scv_StockSampleName();
-        QFile f(sample);
+        QVERIFY2(DemoWorkstation::create(demo, false, &error, catalogueSamples()), qPrintable(error));
+        const QString file = demo + "/samples/" + sample().fileName;
+        QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), scv_StockSample());
+        QCOMPARE(f.readAll(), sample().content(QDate(2024, 3, 5)));
         TfrmIQC100 *w = openWindow();
-        load(w, sample);
+        load(w, file);
         QCOMPARE(gStatusMsg1, QString("Rows Imported : 12"));
     }
 
@@ -151,9 +126,9 @@ private slots:
     void f5ChoosesTheFile()
     {
         TfrmIQC100 *w = openWindow();
-        recorder->files << "/data/iq/STOCK.TXT";
+        ws->dialogs().files << "/data/iq/STOCK.TXT";
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
-        const auto files = recorder->ofKind("file");
+        const auto files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 1);
         QCOMPARE(files[0].title, QString("Stock Master Master CSV Import"));
         QCOMPARE(part<QLineEdit>(w, "edCSVFile")->text(), QString("/data/iq/STOCK.TXT"));
@@ -173,9 +148,9 @@ private slots:
 
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
 
-        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Completed);
-        QCOMPARE(recorder->ofKind("question").value(0).title, QString("Import CSV File"));
-        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Stock Master ?"));
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Stock Master ?"));
         QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 12/12"));
         QCOMPARE(gStatusMsg1, QString("Stock Master Imported"));
         QCOMPARE(gStatusType1, QString("Msg"));
@@ -193,10 +168,10 @@ private slots:
     // listed twice, against a key on the prices.
     void failedPriceEndsTheRun()
     {
-        runOnSqliteFile(companyDb,
+        ws->exec(
                         { "CREATE UNIQUE INDEX STKPriceKey ON STKPrice (CO, Branch, StockCode, PriceCode)" });
-        const QList<QByteArray> lines = scv_StockSample().split('\n');
-        const QString twice = home->path() + "twice.txt";
+        const QList<QByteArray> lines = sample().content(QDate(2024, 3, 5)).split('\n');
+        const QString twice = ws->home() + "twice.txt";
         QFile f(twice);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(lines[0] + '\n' + lines[0] + '\n' + lines[1] + '\n');
@@ -205,8 +180,8 @@ private slots:
         TfrmIQC100 *w = openWindow();
         load(w, twice);
         part<QToolButton>(w, "dxProcess")->click();
-        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Stopped);
-        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Stopped);
+        QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 2/3"));
         QCOMPARE(gStatusMsg1, QString("Importing Stock CSV Data....."));
         QCOMPARE(column("SELECT StockCode FROM STKMaster ORDER BY RecID"), QStringList({ "SUGWHT2K", "SUGWHT2K" }));

@@ -2,19 +2,19 @@
 // dispatcher, file chosen and loaded, Process run end to end into a real
 // SQLite company database, and nothing started or closed while a run or a
 // load is going.
-#include "conversion/conversionwindows.h"
+#include "companyworkstation.h"
 #include "conversion/exportgridmodel.h"
 #include "conversion/frmiqc101.h"
-#include "conversion/runguard.h"
-#include "conversion/samples/deptmntssample.h"
+#include "run/runguard.h"
 #include "platform/demoworkstation.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include "session/statuspanelbar.h"
+#include "shell/formcatalogue.h"
 #include "shell/mainwindow.h"
 #include "testsupport.h"
 #include <QAction>
@@ -74,10 +74,10 @@ class TestFrmIQC101 : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<ScopedRecorder> recorder;
+    std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
-    QString companyDb;
+
+    static FormSample sample() { return TfrmIQC101::form().samples.value(0); }
 
     TfrmIQC101 *openWindow()
     {
@@ -94,13 +94,13 @@ class TestFrmIQC101 : public QObject
         w->show();
         return w;
     }
-    QStringList departments() { return readColumn(companyDb, "SELECT DeptCode FROM STKDept ORDER BY RecID"); }
+    QStringList departments() { return ws->column("SELECT DeptCode FROM STKDept ORDER BY RecID"); }
     QString sampleFile()
     {
-        const QString path = home->path() + scv_DepartmentSampleName();
+        const QString path = ws->home() + sample().fileName;
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(scv_DepartmentSample());
+        f.write(sample().content(QDate(2024, 3, 5)));
         return path;
     }
     void load(TConversionWindow *w, const QString &file)
@@ -110,57 +110,35 @@ class TestFrmIQC101 : public QObject
     }
 
 private slots:
-    void initTestCase() { scv_RegisterConversionWindows(); }
-
     void init()
     {
-        home = std::make_unique<TestHome>();
-        recorder = std::make_unique<ScopedRecorder>();
-        recorder->defaultAnswer = true;
-        setEmbeddedDatabaseFolder(home->path());
-        companyDb = home->path() + "company.db";
-        runOnSqliteFile(companyDb, Schemas::company());
-        runOnSqliteFile(home->path() + "common.db", Schemas::common());
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
         main = std::make_unique<TfrmMAIN000>();
         main->show();
         QTRY_VERIFY(main->startUpDone());
-        gCmnConnector = "SQLITE";
-        gCmnDBName = "common.db";
-        QVERIFY(TcData::instance().ConnectDB_Common());
-        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
-        gCO = "01";
+        ws->applySession();   // the main window's start-up has reset it
         gBranch = "001";
-        gUserCode = "DEMO";
-        gPCName = "WS-07";
-        gModCode = "SYS";
         gSessionKEY = "01-001-DEMO";
-        gFormCount = 0;
-        gSQL.clear();
     }
     void cleanup()
     {
         main.reset();
-        ServerClock::setFixed(QDateTime());
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        recorder.reset();
-        home.reset();
+        ws.reset();
     }
 
     // The demo workstation gets the sample department file, and it loads.
     void demoHasTheSampleFile()
     {
-        const QString demo = home->path() + "demo";
+        const QString demo = ws->home() + "demo";
         QString error;
-        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
-        const QString sample = demo + "/samples/" + scv_DepartmentSampleName();
-        QFile f(sample);
+        QVERIFY2(DemoWorkstation::create(demo, false, &error, catalogueSamples()), qPrintable(error));
+        const QString file = demo + "/samples/" + sample().fileName;
+        QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), scv_DepartmentSample());
+        QCOMPARE(f.readAll(), sample().content(QDate(2024, 3, 5)));
         TfrmIQC101 *w = openWindow();
-        load(w, sample);
+        load(w, file);
         QCOMPARE(gStatusMsg1, QString("Rows Imported : 14"));
     }
 
@@ -191,11 +169,11 @@ private slots:
     {
         TfrmIQC101 *w = openWindow();
         auto *edit = part<QLineEdit>(w, "edCSVFile");
-        recorder->files << "/data/iq/DEPTMNTS.TXT";
+        ws->dialogs().files << "/data/iq/DEPTMNTS.TXT";
         part<QAction>(w, "edCSVFileButton")->trigger();
         QCOMPARE(edit->text(), QString("/data/iq/DEPTMNTS.TXT"));
         QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), QString("/data/iq/"));
-        auto files = recorder->ofKind("file");
+        auto files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 1);
         QCOMPARE(files[0].title, QString("Department Master CSV Import"));
         QCOMPARE(files[0].text, gEXEPath);
@@ -203,7 +181,7 @@ private slots:
 
         // Next time the dialog opens in that folder; cancelling changes nothing.
         w->edCSVFileClickBtn();
-        files = recorder->ofKind("file");
+        files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 2);
         QCOMPARE(files[1].text, QString("/data/iq/"));
         QCOMPARE(edit->text(), QString("/data/iq/DEPTMNTS.TXT"));
@@ -228,7 +206,7 @@ private slots:
         // A file with bytes but no line: "File is empty", and an empty grid.
         load(w, fixture("deptmnts.txt"));
         load(w, fixture("bomonly.txt"));
-        QCOMPARE(recorder->ofKind("message").value(0).text, QString("File is empty"));
+        QCOMPARE(ws->dialogs().ofKind("message").value(0).text, QString("File is empty"));
         QCOMPARE(w->gridModel()->recordCount(), 0);
         QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::Text);
 
@@ -258,9 +236,9 @@ private slots:
         });
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
 
-        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::Completed);
-        QCOMPARE(recorder->ofKind("question").value(0).title, QString("Import CSV File"));
-        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Department Master?"));
         QCOMPARE(departments().size(), 14);
         QCOMPARE(departments().first(), QString("001"));
         QCOMPARE(gStatusMsg1, QString("Department Master Imported"));
@@ -276,14 +254,14 @@ private slots:
     // blank department.
     void processWithoutRecords()
     {
-        runOnSqliteFile(companyDb, { "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'KEEP')" });
+        ws->exec({ "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'KEEP')" });
         TfrmIQC101 *w = openWindow();
         part<QRadioButton>(w, "rbTruncate")->setChecked(true);
         part<QToolButton>(w, "dxProcess")->click();
-        QCOMPARE(w->lastOutcome(), ConversionRun::Outcome::NoData);
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::NoData);
         QCOMPARE(gStatusMsg1, QString("No data loaded"));
         QCOMPARE(gStatusType1, QString("Error"));
-        QVERIFY(recorder->ofKind("question").isEmpty());
+        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
         QCOMPARE(departments(), QStringList{ "KEEP" });
     }
 
@@ -297,9 +275,13 @@ private slots:
     }
 
     // While one window converts, no window starts a load, a chooser, a
-    // clearing choice or another run, and the running window stays open.
+    // clearing choice or another run, the running window stays open, and the
+    // company and branch are not switched under the run.
     void oneRunAtATime()
     {
+        int switches = 0;
+        TfrmMAIN000::setBranchSwitchHook([&switches] { ++switches; });
+        gBRCategory = "H";
         TfrmIQC101 *a = openWindow();
         TfrmIQC101 *b = secondWindow();
         load(a, sampleFile());
@@ -321,6 +303,7 @@ private slots:
             b->edCSVFileClickBtn();
             a->close();
             a->dxExitClick();
+            main->CompanyStatusBarClick();
             return true;
         });
         a->dxProcessClick();
@@ -329,18 +312,24 @@ private slots:
         QVERIFY(inProgress);
         QVERIFY(!aAllowed);
         QVERIFY(!bAllowed);
-        QCOMPARE(a->lastOutcome(), ConversionRun::Outcome::Completed);
-        QCOMPARE(recorder->ofKind("question").size(), 1);
-        QVERIFY(recorder->ofKind("file").isEmpty());
+        QCOMPARE(a->lastOutcome(), RunSummary::Outcome::Completed);
+        QCOMPARE(ws->dialogs().ofKind("question").size(), 1);
+        QVERIFY(ws->dialogs().ofKind("file").isEmpty());
         QCOMPARE(b->gridModel()->recordCount(), 1);   // b's file was not reloaded
-        const auto refusals = recorder->ofKind("message");
-        QCOMPARE(refusals.size(), 2);
-        QCOMPARE(refusals[0].text, QString("An import is running. Please wait until it has finished."));
+        const auto refusals = ws->dialogs().ofKind("message");
+        QCOMPARE(refusals.size(), 3);
+        for (const auto &refusal : refusals)
+            QCOMPARE(refusal.text, QString("An import is running. Please wait until it has finished."));
+        QCOMPARE(switches, 0);
         QVERIFY(!a->isClosing());
         QCOMPARE(departments().size(), 14);
         QVERIFY(startsAllowed(a) && startsAllowed(b));
 
-        // Once the run is over the window closes as usual.
+        // Once the run is over the window closes as usual, and the branch
+        // switch is open again.
+        main->CompanyStatusBarClick();
+        QCOMPARE(switches, 1);
+        TfrmMAIN000::setBranchSwitchHook({});
         QPointer<TfrmIQC101> gone = a;
         a->close();
         QTRY_VERIFY(!gone);
@@ -349,7 +338,7 @@ private slots:
     // Loading a file holds the run as well.
     void loadingIsARunToo()
     {
-        const QString big = home->path() + "big.txt";
+        const QString big = ws->home() + "big.txt";
         {
             QFile f(big);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -377,8 +366,8 @@ private slots:
         QVERIFY(!bAllowed);
         QVERIFY(percent);
         QCOMPARE(a->gridModel()->recordCount(), 30000);
-        QVERIFY(recorder->ofKind("question").isEmpty());
-        QCOMPARE(recorder->ofKind("message").size(), 2);
+        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
+        QCOMPARE(ws->dialogs().ofKind("message").size(), 2);
         QVERIFY(!a->isClosing());
         QVERIFY(!a->percentShown());
         QVERIFY(startsAllowed(b));

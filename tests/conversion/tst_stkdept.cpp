@@ -2,16 +2,15 @@
 // mapping of each field into STKDept on a real SQLite company database, the
 // clearing options, a failing row, the server date, and the sample file of
 // the demo.
-#include "conversion/conversionrun.h"
+#include "companyworkstation.h"
 #include "conversion/exportreader.h"
-#include "conversion/samples/deptmntssample.h"
-#include "conversion/stkdeptimport.h"
-#include "platform/schemas.h"
-#include "platform/serverclock.h"
+#include "conversion/frmiqc101.h"
+#include "run/formspec.h"
+#include "run/rowsource.h"
+#include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
-#include "testsupport.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -22,81 +21,61 @@ QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + nam
 struct QuietRun : RunDisplay
 {
     QStringList messages;
-    void resetMessage() override {}
     void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
-    void setProgress(int) override {}
-    void setPercentShown(bool) override {}
-    void setRowCounter(const QString &) override {}
-    void processMessages() override {}
 };
+
+// Record `row` of a fixture file as a run reads it.
+ListRow recordOf(const QString &file, int row)
+{
+    ExportTable grid;
+    CompanyWorkstation::load(file, grid);
+    ListRow r;
+    for (int c = 0; c < grid.fieldCount(row); ++c)
+        r.fields << grid.cell(c, row);
+    r.number = row + 1;
+    return r;
+}
 }
 
 class TestSTKDept : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<ScopedRecorder> recorder;
-    QString companyDb;
+    std::unique_ptr<CompanyWorkstation> ws;
 
     QStringList column(const QString &name, const QString &where = "1 = 1")
     {
-        return readColumn(companyDb, "SELECT [" + name + "] FROM STKDept WHERE " + where + " ORDER BY RecID");
+        return ws->column("SELECT [" + name + "] FROM STKDept WHERE " + where + " ORDER BY RecID");
     }
-    ConversionRun::Outcome convert(const QString &file, ClearOption clear, QuietRun *shown = nullptr)
+    RunSummary::Outcome convert(const QString &file, ClearOption clear, QuietRun *shown = nullptr)
     {
-        ExportTable grid;
-        const ExportReadResult read = ExportReader().read(file, grid);
-        if (!read.ok())
-            qWarning() << read.message;
         STKDeptImport member;
-        QuietRun quiet;
-        ConversionRun run(member, grid, shown ? *shown : quiet);
-        return run.process(clear);
+        return ws->convertFile(member, file, clear, shown).outcome;
     }
     void addDepartment(const QString &co, const QString &code)
     {
-        runOnSqliteFile(companyDb, { "INSERT INTO STKDept ([CO], [DeptCode], [Description]) VALUES (" + sfg_Quoted(co)
-                                     + ", " + sfg_Quoted(code) + ", 'Old')" });
+        ws->exec({ "INSERT INTO STKDept ([CO], [DeptCode], [Description]) VALUES (" + sfg_Quoted(co) + ", "
+                   + sfg_Quoted(code) + ", 'Old')" });
     }
 
 private slots:
     void init()
     {
-        home = std::make_unique<TestHome>();
-        recorder = std::make_unique<ScopedRecorder>();
-        recorder->defaultAnswer = true;
-        setEmbeddedDatabaseFolder(home->path());
-        companyDb = home->path() + "company.db";
-        runOnSqliteFile(companyDb, Schemas::company());
-        runOnSqliteFile(home->path() + "common.db", Schemas::common());
-        gCmnConnector = "SQLITE";
-        gCmnDBName = "common.db";
-        QVERIFY(TcData::instance().ConnectDB_Common());
-        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
-        gCO = "01";
-        gUserCode = "DEMO";
-        gPCName = "WS-07";
-        gSQL.clear();
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
     }
-    void cleanup()
-    {
-        QLocale::setDefault(QLocale::c());
-        ServerClock::setFixed(QDateTime());
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        recorder.reset();
-        home.reset();
-    }
+    void cleanup() { ws.reset(); }
 
     void statementText()
     {
-        ExportTable grid;
-        QVERIFY(ExportReader().read(fixture("deptmnts.txt"), grid).ok());
-        gCO = "0'1";
-        QCOMPARE(STKDeptImport::insertStatement(grid, 5, "2024/03/05", "10:11:12"),
+        // Built from the run's context alone: no session field is read.
+        RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
+        context.co = "0'1";
+        context.userCode = "DEMO";
+        context.pcName = "WS-07";
+        QVERIFY(context.stampRow());
+        gCO = "99";
+        QCOMPARE(STKDeptImport::insertStatement(recordOf(fixture("deptmnts.txt"), 5), context),
                  QString("INSERT INTO STKDept ( [CO], [DeptCode], [Description], [DefGP], [PriceRounding], "
                          "[StockCodePrefix],  [StockCodeSeq], [GLSubAccNo], [DTODate], [DTOTime], [DTOUser], "
                          "[DTOMacID], [OnlineID]    ) VALUES ( '0''1','D6','O''Brien','-2.5','0','','0','0',"
@@ -124,7 +103,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, description);
         QFETCH(QString, defGP);
-        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         const QString where = "RecID = " + QString::number(row + 1);
         QCOMPARE(column("DeptCode", where), QStringList{ code });
         QCOMPARE(column("Description", where), QStringList{ description });
@@ -143,20 +122,19 @@ private slots:
     void numbersIgnoreTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), RunSummary::Outcome::Completed);
         QCOMPARE(column("DefGP", "RecID IN (2, 6)"), QStringList({ "12.5", "-2.5" }));
-        ExportTable grid;
-        QVERIFY(ExportReader().read(fixture("deptmnts.txt"), grid).ok());
-        QVERIFY(STKDeptImport::insertStatement(grid, 1, "d", "t").contains(",'12.5',"));
+        QVERIFY(STKDeptImport::insertStatement(recordOf(fixture("deptmnts.txt"), 1), RunContext::fixed("d", "t"))
+                    .contains(",'12.5',"));
     }
 
     void oneLineConverts()
     {
         QuietRun shown;
-        QCOMPARE(convert(fixture("onedept.txt"), ClearOption::None, &shown), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("onedept.txt"), ClearOption::None, &shown), RunSummary::Outcome::Completed);
         QCOMPARE(column("DeptCode"), QStringList{ "ONE" });
         QCOMPARE(shown.messages, QStringList({ "Info: Importing CSV Data.....", "Msg: Department Master Imported" }));
-        QCOMPARE(recorder->ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Department Master?"));
     }
 
     // Nothing loaded: the table is neither emptied nor given a blank department.
@@ -164,7 +142,7 @@ private slots:
     {
         addDepartment("01", "KEEP");
         QuietRun shown;
-        QCOMPARE(convert(fixture("empty.txt"), ClearOption::Truncate, &shown), ConversionRun::Outcome::NoData);
+        QCOMPARE(convert(fixture("empty.txt"), ClearOption::Truncate, &shown), RunSummary::Outcome::NoData);
         QCOMPARE(shown.messages, QStringList{ "Error: No data loaded" });
         QCOMPARE(column("DeptCode"), QStringList{ "KEEP" });
     }
@@ -182,7 +160,7 @@ private slots:
         QFETCH(QStringList, left);
         addDepartment("01", "OLD");
         addDepartment("02", "OTHER");
-        QCOMPARE(convert(fixture("onedept.txt"), ClearOption(clear)), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("onedept.txt"), ClearOption(clear)), RunSummary::Outcome::Completed);
         QCOMPARE(column("DeptCode", "CO <> '01'"), left);
         QCOMPARE(column("DeptCode", "CO = '01'"), QStringList{ "ONE" });
     }
@@ -191,12 +169,12 @@ private slots:
     // department sent again stops the run; the rows before it stay.
     void failingRowStopsTheRun()
     {
-        runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
+        ws->exec({ "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
         addDepartment("01", "D2");
         QuietRun shown;
-        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None, &shown), ConversionRun::Outcome::Stopped);
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None, &shown), RunSummary::Outcome::Stopped);
         QCOMPARE(column("DeptCode"), QStringList({ "D2", "D1" }));
-        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QCOMPARE(shown.messages, QStringList{ "Info: Importing CSV Data....." });
         QFile failed(gSQLPath + "SQLError-Salvern.TXT");
         QVERIFY(failed.open(QIODevice::ReadOnly));
@@ -207,19 +185,20 @@ private slots:
     void unreadableServerDateStopsTheRun()
     {
         TcData::instance().CloseDB_Common();
-        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), ConversionRun::Outcome::Stopped);
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), RunSummary::Outcome::Stopped);
         QVERIFY(column("DeptCode").isEmpty());
-        QCOMPARE(recorder->ofKind("error").value(0).errorNo, QString("SFG-007"));
+        QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("SFG-007"));
     }
 
     void demoSampleConverts()
     {
-        const QString path = home->path() + scv_DepartmentSampleName();
+        const FormSample sample = TfrmIQC101::form().samples.value(0);
+        const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(scv_DepartmentSample());
+        f.write(sample.content(QDate(2024, 3, 5)));
         f.close();
-        QCOMPARE(convert(path, ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(path, ClearOption::Delete), RunSummary::Outcome::Completed);
         const QStringList descriptions = column("Description");
         QCOMPARE(descriptions.size(), 14);
         QCOMPARE(descriptions.mid(0, 1), QStringList{ "GROCERIES " });

@@ -3,19 +3,19 @@
 // the balance, the cut lengths, the clearing options, the order of the
 // writes and a failing write at each of the three tables, the prices' start
 // date, and the sample file of the demo.
-#include "conversion/conversionrun.h"
+#include "companyworkstation.h"
 #include "conversion/exportreader.h"
-#include "conversion/samples/stocksample.h"
-#include "conversion/stkmasterimport.h"
+#include "conversion/frmiqc100.h"
+#include "run/rowsource.h"
+#include "run/runcontext.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
-#include "platform/sqlitedialect.h"
+#include "platform/sqlite/serverclock.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
-#include "testsupport.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -31,12 +31,8 @@ struct QuietRun : RunDisplay
 {
     QStringList messages;
     QStringList counters;
-    void resetMessage() override {}
     void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
-    void setProgress(int) override {}
-    void setPercentShown(bool) override {}
     void setRowCounter(const QString &text) override { counters << text; }
-    void processMessages() override {}
 };
 
 // The stock codes of the fixture's rows: the second and the last agree in
@@ -76,55 +72,22 @@ class TestSTKMaster : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<ScopedRecorder> recorder;
-    QString companyDb;
+    std::unique_ptr<CompanyWorkstation> ws;
 
-    // The rows of a query on the company database, the values of a row
-    // joined by "|".
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        const QString name = "reader-" + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(companyDb);
-            QString error;
-            if (db.open() && SqliteDialect::prepare(db, &error)) {
-                QSqlQuery q(db);
-                if (!SqliteDialect::select(q, sql, &error))
-                    qWarning() << sql << error;
-                while (q.next()) {
-                    QStringList values;
-                    for (int c = 0; c < q.record().count(); ++c)
-                        values << q.value(c).toString();
-                    out << values.join('|');
-                }
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return out;
-    }
+    QStringList rows(const QString &sql) { return ws->rows(sql); }
     QString masterValue(int recId, const QString &column)
     {
         return rows("SELECT [" + column + "] FROM STKMaster WHERE RecID = " + QString::number(recId)).value(0);
     }
-    ConversionRun::Outcome convert(const QString &file, ClearOption clear, QuietRun *shown = nullptr,
-                                   STKMasterImport *member = nullptr)
+    RunSummary::Outcome convert(const QString &file, ClearOption clear, QuietRun *shown = nullptr,
+                                STKMasterImport *member = nullptr)
     {
-        ExportTable grid;
-        const ExportReadResult read = ExportReader().read(file, grid);
-        if (!read.ok())
-            qWarning() << read.message;
         STKMasterImport own;
         if (!member) {
             own.windowShown();
             member = &own;
         }
-        QuietRun quiet;
-        ConversionRun run(*member, grid, shown ? *shown : quiet);
-        return run.process(clear);
+        return ws->convertFile(*member, file, clear, shown).outcome;
     }
     void add(const QString &table, const QString &co, const QString &branch, const QString &code,
              const QString &extraColumn = QString(), const QString &extraValue = QString())
@@ -133,56 +96,37 @@ class TestSTKMaster : public QObject
             + (extraColumn.isEmpty() ? QString() : ", [" + extraColumn + "]") + ") VALUES (" + sfg_Quoted(co) + ", "
             + sfg_Quoted(branch) + ", " + sfg_Quoted(code)
             + (extraColumn.isEmpty() ? QString() : ", " + sfg_Quoted(extraValue)) + ")";
-        runOnSqliteFile(companyDb, { sql });
+        ws->exec({ sql });
     }
 
 private slots:
     void init()
     {
-        home = std::make_unique<TestHome>();
-        recorder = std::make_unique<ScopedRecorder>();
-        recorder->defaultAnswer = true;
-        setEmbeddedDatabaseFolder(home->path());
-        companyDb = home->path() + "company.db";
-        runOnSqliteFile(companyDb, Schemas::company());
-        runOnSqliteFile(home->path() + "common.db", Schemas::common());
-        gCmnConnector = "SQLITE";
-        gCmnDBName = "common.db";
-        QVERIFY(TcData::instance().ConnectDB_Common());
-        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
-        gCO = "01";
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
         gBranch = "002";
         gStkBranch = "001";   // the branch keeps its stock under another
-        gUserCode = "DEMO";
-        gPCName = "WS-07";
         gVersion = "14.08.41";
         // The standard rate changed in 2018; the zero rate is 10 here, so
         // that the rate taken shows in the including costs.
         grdVATRate = { { "S", "Standard", 14, "", "2018/03/31" },
                        { "S", "Standard", 15, "2018/04/01", "" },
                        { "Z", "Zero", 10, "", "" } };
-        gSQL.clear();
     }
-    void cleanup()
-    {
-        QLocale::setDefault(QLocale::c());
-        ServerClock::setFixed(QDateTime());
-        grdVATRate.clear();
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        recorder.reset();
-        home.reset();
-    }
+    void cleanup() { ws.reset(); }
 
     // The one check on text: the master insert names its 178 columns in
     // their order, and has as many values.
     void masterColumnsInOrder()
     {
         ExportTable grid;
-        QVERIFY(ExportReader().read(fixture("stkmaster.txt"), grid).ok());
-        const QString sql = STKMasterImport::masterInsert(grid, 0, "2024/03/05", "10:11:12");
+        QVERIFY(CompanyWorkstation::load(fixture("stkmaster.txt"), grid));
+        ListRow row;
+        for (int c = 0; c < grid.fieldCount(0); ++c)
+            row.fields << grid.cell(c, 0);
+        RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
+        QVERIFY(context.stampRow());
+        const QString sql = STKMasterImport::masterInsert(row, context);
         const QString head = "INSERT INTO STKMaster ( ";
         QVERIFY(sql.startsWith(head));
         const qsizetype values = sql.indexOf(" ) VALUES ( ");
@@ -216,7 +160,7 @@ private slots:
     {
         QFETCH(int, recId);
         QFETCH(QString, expected);
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT VATCode, LastCostIncl, AvgCostIncl, BuyCostIncl, ListCostExcl, ListCostIncl "
                       "FROM STKMaster WHERE RecID = "
                       + QString::number(recId)),
@@ -278,7 +222,7 @@ private slots:
         QFETCH(int, recId);
         QFETCH(QString, column);
         QFETCH(QString, expected);
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(masterValue(recId, column), expected);
         QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(masterValue(recId, "CreateTime")).hasMatch());
     }
@@ -288,7 +232,7 @@ private slots:
     // and gross profit come from the file.
     void priceLevels()
     {
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT StockCode, PriceCode, Description, FromDate, ToDate, Excl, Incl, MUP, GP "
                       "FROM STKPrice ORDER BY RecID"),
                  QStringList({ "A100|01|Price 01|2024/03/04||25.5|29.33|10|9.09",
@@ -309,7 +253,7 @@ private slots:
     // each of the 31 day columns, negative included.
     void balances()
     {
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT StockCode, WH, Onhand FROM STKBalance ORDER BY RecID"),
                  QStringList({ "A100|01|12", kLong + "|01|-3", "C300|01|0", "D400|01|5", "E500|01|1.5",
                                kLong + "|01|5" }));
@@ -354,7 +298,7 @@ private slots:
         QFETCH(QStringList, masters);
         QFETCH(QStringList, prices);
         QFETCH(QStringList, balances);
-        runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX " + table + "Key ON " + table + " (" + key + ")" });
+        ws->exec({ "CREATE UNIQUE INDEX " + table + "Key ON " + table + " (" + key + ")" });
         if (table == "STKMaster")
             add(table, "01", "001", kLong, "Description1", "OLD");
         else if (table == "STKPrice")
@@ -363,13 +307,13 @@ private slots:
             add(table, "01", "001", kLong, "WH", "01");
 
         QuietRun shown;
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::None, &shown), ConversionRun::Outcome::Stopped);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::None, &shown), RunSummary::Outcome::Stopped);
         QCOMPARE(rows("SELECT StockCode FROM STKMaster ORDER BY RecID"), masters);
         QCOMPARE(rows("SELECT StockCode, PriceCode FROM STKPrice ORDER BY RecID"), prices);
         QCOMPARE(rows("SELECT StockCode FROM STKBalance ORDER BY RecID"), balances);
         QCOMPARE(shown.messages, QStringList{ "Info: Importing Stock CSV Data....." });
         QCOMPARE(shown.counters.last(), QString("Importing : 2/6"));
-        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QFile failed(gSQLPath + "SQLError-Salvern.TXT");
         QVERIFY(failed.open(QIODevice::ReadOnly));
         QVERIFY(failed.readAll().startsWith(("INSERT INTO " + table + " ( [CO], [Branch], ").toUtf8()));
@@ -378,16 +322,16 @@ private slots:
     void completedRun()
     {
         QuietRun shown;
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete, &shown), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete, &shown), RunSummary::Outcome::Completed);
         QCOMPARE(shown.messages,
                  QStringList({ "Info: Importing Stock CSV Data.....", "Msg: Stock Master Imported" }));
         QCOMPARE(shown.counters.first(), QString("Importing : 1/6"));
         QCOMPARE(shown.counters.last(), QString("Importing : 6/6"));
-        const auto questions = recorder->ofKind("question");
+        const auto questions = ws->dialogs().ofKind("question");
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].title, QString("Import CSV File"));
         QCOMPARE(questions[0].text, QString("Import Stock Master ?"));
-        QVERIFY(recorder->ofKind("error").isEmpty());
+        QVERIFY(ws->dialogs().ofKind("error").isEmpty());
         QCOMPARE(rows("SELECT COUNT(*) FROM STKMaster"), QStringList{ "6" });
     }
 
@@ -409,7 +353,7 @@ private slots:
             add(table, "01", "002", "OTHER-BR");
             add(table, "02", "001", "OTHER-CO");
         }
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption(clear)), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption(clear)), RunSummary::Outcome::Completed);
         for (const QString &table : { "STKMaster", "STKPrice", "STKBalance" }) {
             QCOMPARE(rows("SELECT CO, Branch, StockCode FROM " + table + " WHERE StockCode IN ('OLD', 'OTHER-BR', "
                           "'OTHER-CO') ORDER BY RecID"),
@@ -427,14 +371,14 @@ private slots:
         member.windowShown();
         ServerClock::setFixed(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 30)));
         QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete, nullptr, &member),
-                 ConversionRun::Outcome::Completed);
+                 RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT DISTINCT FromDate, DTODate FROM STKPrice"), QStringList{ "2024/03/04|2024/03/06" });
         QCOMPARE(rows("SELECT DISTINCT DTODate FROM STKMaster"), QStringList{ "2024/03/06" });
 
         // Without a shown window, yesterday by the run's date.
         STKMasterImport headless;
         QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete, nullptr, &headless),
-                 ConversionRun::Outcome::Completed);
+                 RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT DISTINCT FromDate FROM STKPrice"), QStringList{ "2024/03/05" });
     }
 
@@ -442,7 +386,7 @@ private slots:
     void numbersIgnoreTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT LastCostIncl, AvgCostExcl FROM STKMaster WHERE RecID = 1"), QStringList{ "11.5|8.2" });
         QCOMPARE(rows("SELECT Excl FROM STKPrice WHERE RecID = 1"), QStringList{ "25.5" });
     }
@@ -454,20 +398,21 @@ private slots:
         member.windowShown();
         TcData::instance().CloseDB_Common();
         QCOMPARE(convert(fixture("stkmaster.txt"), ClearOption::None, nullptr, &member),
-                 ConversionRun::Outcome::Stopped);
+                 RunSummary::Outcome::Stopped);
         QVERIFY(rows("SELECT StockCode FROM STKMaster").isEmpty());
-        QCOMPARE(recorder->ofKind("error").value(0).errorNo, QString("SFG-007"));
+        QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("SFG-007"));
     }
 
     void demoSampleConverts()
     {
         grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
-        const QString path = home->path() + scv_StockSampleName();
+        const FormSample sample = TfrmIQC100::form().samples.value(0);
+        const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(scv_StockSample());
+        f.write(sample.content(QDate(2024, 3, 5)));
         f.close();
-        QCOMPARE(convert(path, ClearOption::Delete), ConversionRun::Outcome::Completed);
+        QCOMPARE(convert(path, ClearOption::Delete), RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT COUNT(*) FROM STKMaster"), QStringList{ "12" });
         QCOMPARE(rows("SELECT COUNT(*) FROM STKPrice"), QStringList{ "28" });
         QCOMPARE(rows("SELECT COUNT(*) FROM STKBalance"), QStringList{ "12" });

@@ -179,7 +179,7 @@ private slots:
     void companyBarSwitchesBranch()
     {
         ScopedRecorder rec;
-        installBranchSwitchWindow();
+        TfrmMAIN000::installBranchSwitchWindow();
         TfrmMAIN000 main;
         QStringList offered;
         whenModal<TfrmCMN997>([&](TfrmCMN997 *w) {

@@ -4,7 +4,7 @@
 #include "login/sysaccess.h"
 #include "login/systemcontext.h"
 #include "platform/demoworkstation.h"
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

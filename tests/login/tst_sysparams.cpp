@@ -6,7 +6,7 @@
 #include "login/vatrates.h"
 #include "platform/dbconnection.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // The SQL Server statements the program sends, run on a real SQLite file
 // through SqliteDialect: each rewrite must work on the engine.
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "tst_sqlitedialect_db.h"
 #include <QtTest>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // A prepared SQLite file in a temporary folder for the dialect tests, with
 // shortcuts that go through SqliteDialect like the program's connections do.
-#include "platform/sqlitedialect.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>

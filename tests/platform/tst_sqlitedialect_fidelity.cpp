@@ -1,7 +1,7 @@
 // The embedded engine refuses what SQL Server refuses and stores what it
 // would store: conversions of quoted literals into typed columns, declared
 // text lengths, and the server's text comparison.
-#include "platform/sqlitecollation.h"
+#include "platform/sqlite/sqlitecollation.h"
 #include "tst_sqlitedialect_db.h"
 #include <QSqlError>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Connection strings, the connect routines and the batch execute routines,
 // against real SQLite files and the real ODBC driver manager.
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

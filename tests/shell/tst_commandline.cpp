@@ -163,7 +163,7 @@ private slots:
 
         QTest::newRow("failed batch") << "dup.txt" << QStringList{ "D1", "D2" } << "4 2 3 1"
                                       << "error 900001 in DataSLV, slv_ExecSQL:";
-        QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "message: ";
+        QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "error: Cannot open file";
         QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
     }
     void runStops()
@@ -200,12 +200,15 @@ private slots:
         QTest::newRow("wrong password") << QStringList{ "--user", "DEMO" } << "WRONG" << "Password INVALID";
         QTest::newRow("must change the password") << QStringList{ "--user", "NEWUSER" } << "QWT859"
                                                   << "login refused: You password must be changed.";
-        QTest::newRow("no password") << QStringList{ "--user", "DEMO" } << QString() << "Please enter your Password";
-        QTest::newRow("no user") << QStringList{} << "DEMO" << "User Code Cannot be Blank";
+        QTest::newRow("no password") << QStringList{ "--user", "DEMO" } << QString()
+                                     << "Please enter your Password: set IQCONVERT_PASSWORD or use --password-file FILE";
+        QTest::newRow("no user") << QStringList{} << "DEMO" << "User Code Cannot be Blank: give the user with --user CODE";
         QTest::newRow("unknown database") << QStringList{ "--user", "DEMO", "--database", "Elsewhere" } << "DEMO"
                                           << "\"Elsewhere\" is not in the list (Demo Company)";
         QTest::newRow("no settings file") << QStringList{ "--user", "DEMO", "--settings", "/nonexistent/ws.cnf" }
                                           << "DEMO" << "settings file was not found";
+        QTest::newRow("no settings file, what to do") << QStringList{ "--user", "DEMO", "--settings", "/nonexistent/ws.cnf" }
+                                                      << "DEMO" << "--settings FILE (or IQCONVERT_SETTINGS), or create a demo workstation with: iqconvert demo";
     }
     void loginRefused()
     {
@@ -243,8 +246,11 @@ private slots:
         QFETCH(QString, said);
         const Run r = program(QStringList{ "--settings", settings, "--home", home } + arguments, "DEMO");
         QCOMPARE(r.exit, 2);
-        QVERIFY2(r.err.contains("iqconvert: " + said), qPrintable(r.err));
-        QVERIFY2(r.err.contains("usage: iqconvert convert FORM FILE"), qPrintable(r.err));
+        // One line saying what is wrong, one saying where to look.
+        const QStringList lines = r.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("iqconvert: " + said), qPrintable(r.err));
+        QCOMPARE(lines[1], QString("see iqconvert convert --help"));
         QVERIFY(r.out.isEmpty());
         QVERIFY(!QFile::exists(home + "/Session"));   // nothing started
     }

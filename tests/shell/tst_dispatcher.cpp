@@ -5,7 +5,7 @@
 #include "session/sessionstate.h"
 #include "shell/childwindowregistry.h"
 #include "shell/mainwindow.h"
-#include "shell/mdichildform.h"
+#include "session/mdichildform.h"
 #include "shell/sysmdi.h"
 #include "testsupport.h"
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "loginfixture.h"
 #include "platform/dbconnection.h"
 #include "platform/schemas.h"
-#include "platform/serverclock.h"
+#include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

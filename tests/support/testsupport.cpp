@@ -19,7 +19,7 @@ void useOffscreenPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-#include "platform/sqlitedialect.h"
+#include "platform/sqlite/sqlitedialect.h"
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the tests: a recording dialog seam installed for the test's
 // lifetime and a fresh program folder.
-#include "platform/recordingdialogs.h"
+#include "session/recordingdialogs.h"
 #include <QTemporaryDir>
 
 // Installs a RecordingDialogs for its lifetime and removes it afterwards.

@@ -1,0 +1,335 @@
+#include "commandline.h"
+#include "convertcommand.h"
+#include "commandrun.h"
+#include "shell/formcatalogue.h"
+#include "platform/demoworkstation.h"
+#include "session/commonfunctions.h"
+#include "session/settings.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+void err(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+void out(const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }
+
+const QString kDesktop;   // no command
+const QString kDemo = QStringLiteral("demo");
+const QString kConvert = QStringLiteral("convert");
+
+// The commands that log in like the program and run on its databases.
+bool logsIn(const QString &command) { return command == kConvert; }
+
+struct OptionRule
+{
+    const char *name;
+    bool takesValue;
+    bool (*allowedFor)(const QString &command);
+};
+
+bool everywhere(const QString &) { return true; }
+bool desktopOnly(const QString &c) { return c == kDesktop; }
+bool demoOnly(const QString &c) { return c == kDemo; }
+bool convertOnly(const QString &c) { return c == kConvert; }
+
+const OptionRule kOptions[] = {
+    { "settings", true, everywhere },
+    { "home", true, everywhere },
+    { "help", false, everywhere },
+    { "demo", false, desktopOnly },
+    { "force", false, demoOnly },
+    { "database", true, logsIn },
+    { "user", true, logsIn },
+    { "password-file", true, logsIn },
+    { "sql-log", true, logsIn },
+    { "dry-run", false, logsIn },
+    { "clear", true, convertOnly },
+};
+
+const OptionRule *findOption(const QString &name)
+{
+    for (const OptionRule &o : kOptions)
+        if (name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
+void setOption(ProgramOptions &o, const QString &name, const QString &value)
+{
+    if (name == "settings")
+        o.settingsFile = value;
+    else if (name == "home")
+        o.homeFolder = value;
+    else if (name == "help")
+        o.help = true;
+    else if (name == "demo")
+        o.demo = true;
+    else if (name == "force")
+        o.force = true;
+    else if (name == "database")
+        o.database = value;
+    else if (name == "user")
+        o.user = value;
+    else if (name == "password-file")
+        o.passwordFile = value;
+    else if (name == "sql-log")
+        o.sqlLog = value;
+    else if (name == "dry-run")
+        o.dryRun = true;
+    else if (name == "clear")
+        o.clear = value.toLower();
+}
+
+// The command's arguments and option values that the parser can judge.
+QString checkCommand(const ProgramOptions &o)
+{
+    if (o.command == kDesktop)
+        return QString();
+    if (o.command == kDemo)
+        return o.arguments.size() > 1 ? "too many arguments" : QString();
+    if (o.command == kConvert) {
+        if (o.arguments.size() < 2)
+            return "convert needs FORM and FILE";
+        if (o.arguments.size() > 2)
+            return "too many arguments: " + o.arguments.mid(2).join(' ');
+        const FormSpec *form = commandForm(o.command, o.arguments[0]);
+        if (!form) {
+            QStringList codes;
+            for (const FormSpec *f : commandForms(o.command))
+                codes << f->code;
+            return "unknown form " + o.arguments[0] + " (forms: " + codes.join(", ") + ")";
+        }
+        if (!o.clear.isEmpty()) {
+            const QStringList kinds = clearingNames(*form);
+            if (!kinds.contains(o.clear))
+                return "--clear " + o.clear + " is not offered by " + form->code + " (" + kinds.join(", ") + ")";
+        }
+        return QString();
+    }
+    return "unknown command " + o.command;
+}
+
+int demoCommand(const ProgramOptions &o)
+{
+    const QString folder = o.arguments.isEmpty() ? DemoWorkstation::defaultFolder() : o.arguments.first();
+    QString error;
+    if (!DemoWorkstation::create(folder, o.force, &error, catalogueSamples())) {
+        err(error);
+        return 1;
+    }
+    out("Demo workstation created in " + QDir(folder).absolutePath());
+    out("Settings file: " + QFileInfo(DemoWorkstation::settingsPath(folder)).absoluteFilePath());
+    out("Log in to \"Demo Company\" as " + DemoWorkstation::kUser + " with password " + DemoWorkstation::kPassword
+        + " (" + DemoWorkstation::kNewUser + " still has the default password and must change it).");
+    out("Start it with: iqconvert --settings " + QFileInfo(DemoWorkstation::settingsPath(folder)).absoluteFilePath());
+    return 0;
+}
+
+const char *const kLoginOptions =
+    "Options of the commands that log in:\n"
+    "  --settings FILE       the workstation settings file (else IQCONVERT_SETTINGS, then the\n"
+    "                        standard location)\n"
+    "  --home DIR            the program folder for TEMP, SQL, LOGS, PDF, Upgrades and Session\n"
+    "                        (else IQCONVERT_HOME, then the program file's folder)\n"
+    "  --database NAME       the company database by its display name (default: the one last\n"
+    "                        logged into on this workstation, as the login window offers it)\n"
+    "  --user CODE           the user code\n"
+    "  --password-file FILE  the password is the first line of FILE; without this option it is\n"
+    "                        taken from the environment variable IQCONVERT_PASSWORD. It is never\n"
+    "                        given on the command line. User code and password are taken as the\n"
+    "                        login window takes them: upper case, at most 10 characters.\n"
+    "  --sql-log FILE        append every statement sent to the databases, reads and writes, to\n"
+    "                        FILE as a script (a comment naming the database, the statements\n"
+    "                        ending in \" ;\", GO after each batch; passwords masked)\n"
+    "  --dry-run             build and log every statement but execute nothing that writes\n"
+    "                        (reads still run)\n"
+    "  --help                this text\n"
+    "\n"
+    "The command runs the program's start-up and login: the login refuses what the login window\n"
+    "refuses (a user who must change the password too). Messages and progress go to standard\n"
+    "error; questions are answered yes.\n"
+    "\n"
+    "Exit status: 0 the run completed; 1 it stopped on a failed batch or a bad input file;\n"
+    "2 wrong usage; 3 start-up or login failed.\n";
+}
+
+QString programUsage()
+{
+    return "usage: iqconvert [--settings FILE] [--home DIR] [--demo]\n"
+           "       iqconvert demo [DIR] [--force]\n"
+           "       iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
+           "\n"
+           "Without a command the desktop program starts.\n"
+           "  --settings FILE  the workstation settings file (else IQCONVERT_SETTINGS, then the\n"
+           "                   standard location)\n"
+           "  --home DIR       the program folder for TEMP, SQL, LOGS, PDF, Upgrades and Session\n"
+           "                   (else IQCONVERT_HOME, then the program file's folder)\n"
+           "  --demo           start on the demo workstation, creating it when missing\n"
+           "\n"
+           "Commands:\n"
+           "  demo      create a demo workstation on SQLite\n"
+           "  convert   run a conversion window on an IQ export file, without windows\n"
+           "\n"
+           "'iqconvert COMMAND --help' describes a command.\n";
+}
+
+QString commandUsage(const QString &command)
+{
+    if (command == kDemo)
+        return "usage: iqconvert demo [DIR] [--force]\n"
+               "\n"
+               "Creates a demo workstation on SQLite in DIR (default: a folder under the user's data\n"
+               "directory): the settings file workstation.cnf, the common, company, staging and till\n"
+               "databases, and sample IQ export files in DIR/samples. Users: DEMO / DEMO, and NEWUSER,\n"
+               "who still has the default password.\n"
+               "\n"
+               "  --force  replace an existing demo\n"
+               "  --help   this text\n";
+    if (command == kConvert) {
+        const QString forms = commandFormsUsage(kConvert);
+        return "usage: iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
+               "\n"
+               "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
+               "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
+               "batch runs, then every record is converted; a failed batch is rolled back, saved to\n"
+               "the SQL error file and ends the run, the rows before it stay.\n"
+               "\n"
+               "Forms:\n"
+            + forms
+            + "\n"
+              "  --clear none|delete|truncate\n"
+              "                        before importing: clear nothing, delete this company's rows, or\n"
+              "                        empty the tables (default: the window's choice when it opens)\n"
+              "\n"
+            + QString::fromLatin1(kLoginOptions)
+            + "\n"
+              "The last line on standard output is the summary:\n"
+              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+              "(rows read: records in the file; statements: those sent, or logged in a dry run;\n"
+              "failures: failed batches; seconds: loading and converting, without the login).\n";
+    }
+    return programUsage();
+}
+
+int reportUsage(const ProgramOptions &o)
+{
+    if (!o.error.isEmpty()) {
+        err("iqconvert: " + o.error);
+        err(o.command.isEmpty() ? QStringLiteral("see iqconvert --help") : "see iqconvert " + o.command + " --help");
+        return ExitUsage;
+    }
+    std::fprintf(stdout, "%s", qPrintable(commandUsage(o.command)));
+    return ExitCompleted;
+}
+
+ProgramOptions parseProgramOptions(const QStringList &arguments)
+{
+    ProgramOptions o;
+    o.homeFolder = qEnvironmentVariable("IQCONVERT_HOME");
+    QStringList given;   // option names, judged once the command is known
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size() && o.error.isEmpty(); ++i) {
+        const QString a = arguments[i];
+        if (optionsEnded || !a.startsWith('-') || a == "-") {
+            if (o.command.isEmpty() && o.arguments.isEmpty())
+                o.command = a;
+            else
+                o.arguments << a;
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (a == "-h") {
+            o.help = true;
+            continue;
+        }
+        QString name = a.startsWith("--") ? a.mid(2) : a.mid(1);
+        QString value;
+        const qsizetype eq = name.indexOf('=');
+        const bool inlineValue = eq >= 0;
+        if (inlineValue) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (name == "password") {
+            o.error = "the password is never given on the command line: set IQCONVERT_PASSWORD or use "
+                      "--password-file FILE";
+            break;
+        }
+        const OptionRule *rule = findOption(name);
+        if (!rule || !a.startsWith("--")) {
+            o.error = "unknown option " + a;
+            break;
+        }
+        if (rule->takesValue && !inlineValue) {
+            if (i + 1 >= arguments.size()) {
+                o.error = a + " needs a value";
+                break;
+            }
+            value = arguments[++i];
+        } else if (!rule->takesValue && inlineValue) {
+            o.error = "--" + name + " takes no value";
+            break;
+        }
+        given << name;
+        setOption(o, name, value);
+    }
+    if (!o.error.isEmpty())
+        return o;
+    if (o.command != kDesktop && o.command != kDemo && o.command != kConvert) {
+        o.error = "unknown command " + o.command;
+        o.command.clear();   // the program's usage follows
+        return o;
+    }
+    for (const QString &name : given)
+        if (!findOption(name)->allowedFor(o.command)) {
+            o.error = "--" + name + (o.command.isEmpty() ? " needs a command" : " is not an option of " + o.command);
+            return o;
+        }
+    if (o.clear.size() && !QStringList{ "none", "delete", "truncate" }.contains(o.clear)) {
+        o.error = "--clear takes none, delete or truncate";
+        return o;
+    }
+    if (!o.help)
+        o.error = checkCommand(o);
+    return o;
+}
+
+void applyProgramOptions(const ProgramOptions &o)
+{
+    if (!o.homeFolder.isEmpty()) {
+        QDir().mkpath(o.homeFolder);
+        sfg_SetProgramFolder(o.homeFolder);
+    }
+    if (!o.settingsFile.isEmpty())
+        sfg_SetSettingsFile(o.settingsFile);
+}
+
+bool useDemoWorkstation(const QString &folder)
+{
+    const QString settings = DemoWorkstation::settingsPath(folder);
+    if (!QFile::exists(settings)) {
+        QString error;
+        if (!DemoWorkstation::create(folder, false, &error, catalogueSamples())) {
+            err(error);
+            return false;
+        }
+        err("Demo workstation created in " + QDir(folder).absolutePath() + ": log in as "
+            + DemoWorkstation::kUser + " / " + DemoWorkstation::kPassword);
+    }
+    sfg_SetSettingsFile(settings);
+    return true;
+}
+
+int runCommand(const ProgramOptions &o)
+{
+    if (o.command == kDemo)
+        return demoCommand(o);
+    if (o.command == kConvert)
+        return cmd_Convert(o);
+    err(programUsage());
+    return ExitUsage;
+}

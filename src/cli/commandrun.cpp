@@ -1,0 +1,65 @@
+#include "commandrun.h"
+#include "commandprogress.h"
+#include "shell/formcatalogue.h"
+#include <cstdio>
+
+QList<const FormSpec *> commandForms(const QString &command)
+{
+    QList<const FormSpec *> forms;
+    for (const FormSpec &f : formCatalogue())
+        if (f.command == command)
+            forms << &f;
+    return forms;
+}
+
+const FormSpec *commandForm(const QString &command, const QString &code)
+{
+    for (const FormSpec *f : commandForms(command))
+        if (f->code.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+QString commandFormsUsage(const QString &command)
+{
+    QString lines;
+    for (const FormSpec *f : commandForms(command))
+        lines += QString("  %1  %2 (--clear %3; default %4)\n")
+                     .arg(f->code, -6)
+                     .arg(f->caption, clearingNames(*f).join('|'), clearingName(f->defaultClearing));
+    return lines;
+}
+
+ClearOption commandClearing(const FormSpec &form, const QString &name)
+{
+    if (name.isEmpty())
+        return form.defaultClearing;
+    return clearingOf(form, name).value_or(form.defaultClearing);
+}
+
+void CommandDisplay::showMessage(const QString &kind, const QString &text)
+{
+    if (kind == "Msg")
+        m_progress.complete();   // the completion message follows the last row
+    m_progress.message(kind == "Info" || kind == "Msg" ? text : kind.toLower() + ": " + text);
+}
+
+void CommandDisplay::rowsDone(qint64 done, qint64 total)
+{
+    if (!m_begun) {
+        m_begun = true;
+        m_progress.begin(m_label, std::max<qint64>(total, 0), CommandProgress::Unit::Rows);
+    }
+    m_progress.advance(done);
+}
+
+void printSummary(const RunSummary &summary)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(summary.line()));
+    std::fflush(stdout);
+}
+
+int exitStatusOf(const RunSummary &summary)
+{
+    return summary.completed() && summary.failures() == 0 ? ExitCompleted : ExitStopped;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the commands that run a form share: the form looked up in the
+// catalogue by command and code, the run's display on standard error, the
+// summary line on standard output and the exit status of a run.
+#include "commandline.h"
+#include "run/formspec.h"
+#include "run/rundisplay.h"
+
+class CommandProgress;
+
+// The forms a command runs ("convert", "load", "process"), in catalogue order.
+QList<const FormSpec *> commandForms(const QString &command);
+// The form of a code for a command (case-insensitive); nullptr when none.
+const FormSpec *commandForm(const QString &command, const QString &code);
+// The --help lines listing a command's forms with their clearing choices.
+QString commandFormsUsage(const QString &command);
+// The clearing chosen with --clear (the form's default when not given).
+ClearOption commandClearing(const FormSpec &form, const QString &name);
+
+// A run's window on standard error: its messages as lines, its rows as the
+// progress bar (or a line every few seconds).
+class CommandDisplay : public RunDisplay
+{
+public:
+    CommandDisplay(CommandProgress &progress, const QString &label) : m_progress(progress), m_label(label) {}
+    void showMessage(const QString &kind, const QString &text) override;
+    void rowsDone(qint64 done, qint64 total) override;
+
+private:
+    CommandProgress &m_progress;
+    QString m_label;
+    bool m_begun = false;
+};
+
+// The summary as the last line on standard output.
+void printSummary(const RunSummary &summary);
+// 0 when every row went through, 1 otherwise.
+int exitStatusOf(const RunSummary &summary);

@@ -1,0 +1,92 @@
+#include "convertcommand.h"
+#include "commandprogress.h"
+#include "commandrun.h"
+#include "commandsession.h"
+#include "conversion/exportreader.h"
+#include "conversion/exporttable.h"
+#include "conversion/gridrows.h"
+#include "run/runcore.h"
+#include "run/runmember.h"
+#include "platform/sqllog.h"
+#include "session/batchtarget.h"
+#include "session/commonfunctions.h"
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+class LoadLines : public LoadProgress
+{
+public:
+    LoadLines(CommandProgress &progress, const QString &file) : m_progress(progress), m_file(file) {}
+    void loadProgress(qint64 done, qint64 total) override
+    {
+        if (!m_begun) {
+            m_begun = true;
+            m_progress.begin("Loading " + QFileInfo(m_file).fileName(), total, CommandProgress::Unit::Bytes);
+        }
+        m_progress.advance(done);
+    }
+
+private:
+    CommandProgress &m_progress;
+    QString m_file;
+    bool m_begun = false;
+};
+}
+
+int cmd_Convert(const ProgramOptions &options)
+{
+    const FormSpec *form = commandForm(QStringLiteral("convert"), options.arguments.value(0));
+    if (!form || options.arguments.size() != 2)
+        return reportUsage(options);   // the parser has said why
+    const ClearOption clear = commandClearing(*form, options.clear);
+    const QString file = options.arguments[1];
+
+    CommandProgress progress;
+    CommandSession session(options, progress);
+    if (const int status = session.prepare())
+        return status;
+    if (!session.start())
+        return ExitLoginFailed;
+
+    // The window opens.
+    const std::unique_ptr<RunMember> member = form->makeMember();
+    member->windowShown();
+
+    QElapsedTimer clock;
+    clock.start();
+    // Loading, as the window's "Load CSV File" does.
+    ExportTable grid;
+    {
+        LoadLines lines(progress, file);
+        const ExportReadResult read = ExportReader().read(file, grid, &lines);
+        progress.finish();
+        if (!read.ok()) {
+            sfg_MessageDlg(read.message, 0);
+            RunSummary summary;
+            summary.form = form->code;
+            summary.dryRun = options.dryRun;
+            summary.outcome = RunSummary::Outcome::SourceFailed;
+            summary.seconds = clock.nsecsElapsed() / 1e9;
+            printSummary(summary);
+            return ExitStopped;
+        }
+    }
+    progress.message("Rows Imported : " + QString::number(grid.rowCount()));
+
+    // Process: the window's run with its member.
+    GridRows rows(grid);
+    BatchTarget company(BatchTarget::Database::Company);
+    CommandDisplay display(progress, form->code);
+    RunCore run(*member, rows, company, display);
+    RunSummary summary = run.process(clear);
+    progress.finish();
+    summary.seconds = clock.nsecsElapsed() / 1e9;
+    if (summary.failedBatches > 0)
+        progress.message("The last failed batch is saved in " + company.errorFile());
+    if (!summary.failedRows.isEmpty())
+        progress.message("error: record " + QString::number(summary.failedRows.first()) + " of " + file
+                         + " was not written: " + summary.stopReason);
+    printSummary(summary);
+    return exitStatusOf(summary);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The lines of a text file as rows, read from disk piece by piece (a file of
+// any size costs one piece of memory). Opening counts the lines first, so a
+// run can show how far it is. A line ends at LF, CR LF or CR; a last line
+// without an end counts; an empty line is a row too (with one empty field,
+// as the splitter makes it).
+//
+// Without a byte-order mark the file is in the workstation's ANSI code page;
+// with `readMarks` a UTF-8 or UTF-16 mark chooses the encoding (and is not
+// part of the first line).
+#include "rowsource.h"
+#include <QFile>
+#include <QStringDecoder>
+#include <functional>
+#include <memory>
+
+class TextEncoding;
+
+class FileLineRows : public RowSource
+{
+public:
+    using Splitter = std::function<QStringList(const QString &line)>;
+
+    FileLineRows(const QString &path, Splitter split, bool readMarks = false);
+    ~FileLineRows() override;
+
+    bool open() override;
+    qint64 count() const override { return m_count; }
+    const Row *next() override;
+
+    // The text of the line last given, as read.
+    const QString &lineText() const { return m_line; }
+
+private:
+    bool fill();
+    bool takeLine(QString &line);
+
+    QString m_path;
+    Splitter m_split;
+    bool m_readMarks;
+    QFile m_file;
+    std::unique_ptr<TextEncoding> m_encoding;
+    qint64 m_count = 0;
+    qint64 m_number = 0;
+    QString m_pending;       // decoded text not yet taken
+    qsizetype m_pos = 0;     // where the next line begins in m_pending
+    bool m_eof = false;
+    QString m_line;
+    ListRow m_row;
+};
+
+// A file the program is asked to read: false with the reason when it is not
+// an ordinary file that can be opened (a folder, a named pipe or a device
+// would block or mean nothing).
+bool checkReadableFile(const QString &path, QString *error);

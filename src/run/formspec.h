@@ -1,0 +1,47 @@
+#pragma once
+// A form of the catalogue: everything the program knows of one conversion or
+// loader window, said once, next to its member. The main window's
+// dispatcher opens its window, the command line runs its member, the demo
+// writes its sample files, the tests go through all of them.
+#include "runsummary.h"
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class RunMember;
+class TMDIChildForm;
+
+// A sample input file the demo workstation offers for the form.
+struct FormSample
+{
+    QString fileName;   // in the demo's samples folder
+    QString resource;   // ":/samples/..."
+
+    // The file's bytes. A sample may hold dates relative to the day the demo
+    // is made: "{{DATE-30|yyyy/MM/dd}}" is that day less 30 days, written in
+    // that format.
+    QByteArray content(const QDate &today) const;
+};
+
+struct FormSpec
+{
+    QString code;        // "IQC101"
+    QString caption;     // the window's caption
+    QString command;     // how the command line runs it: "convert", "load" or "process"
+    // The clearing choices the window offers, and the one chosen when it opens.
+    QList<ClearOption> clearings;
+    ClearOption defaultClearing = ClearOption::None;
+    std::function<std::unique_ptr<RunMember>()> makeMember;
+    std::function<TMDIChildForm *()> makeWindow;
+    QList<FormSample> samples;
+};
+
+// "none", "delete", "truncate".
+QString clearingName(ClearOption clear);
+// The choice of a name the form offers; nothing when it offers none of that name.
+std::optional<ClearOption> clearingOf(const FormSpec &form, const QString &name);
+QStringList clearingNames(const FormSpec &form);

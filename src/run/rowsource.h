@@ -1,0 +1,79 @@
+#pragma once
+// Where a run's rows come from: the records of a loaded grid, the lines of a
+// file read from disk, the rows of a query. A run asks for one row at a time
+// and reads its fields by position (or, for query rows, by column name).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Row
+{
+public:
+    virtual ~Row() = default;
+    virtual int fieldCount() const = 0;
+    // Field i counted from 0; empty text beyond the last field.
+    virtual QString field(int i) const = 0;
+    // The position of a named field; -1 when the row has no names or none
+    // of that name (compared without regard to case).
+    virtual int indexOf(const QString &name) const
+    {
+        Q_UNUSED(name)
+        return -1;
+    }
+    QString field(const QString &name) const { return field(indexOf(name)); }
+    // The record's number in its source, from 1: grid record, file line or
+    // query row.
+    qint64 number = 0;
+};
+
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    // Prepares the rows; false with the reason in error().
+    virtual bool open() = 0;
+    // The rows it will give once open; -1 when it cannot tell beforehand.
+    virtual qint64 count() const = 0;
+    // The next row, valid until the next call; nullptr at the end, or when
+    // reading failed (then error() is not empty).
+    virtual const Row *next() = 0;
+    virtual QString error() const { return m_error; }
+
+protected:
+    QString m_error;
+};
+
+// A row of fields held as texts.
+class ListRow : public Row
+{
+public:
+    QStringList fields;
+    int fieldCount() const override { return int(fields.size()); }
+    QString field(int i) const override { return fields.value(i); }
+};
+
+// Rows given as lists of fields (a file read whole, a test's rows).
+class ListRows : public RowSource
+{
+public:
+    explicit ListRows(QList<QStringList> rows) : m_rows(std::move(rows)) {}
+    bool open() override
+    {
+        m_next = 0;
+        return true;
+    }
+    qint64 count() const override { return m_rows.size(); }
+    const Row *next() override
+    {
+        if (m_next >= m_rows.size())
+            return nullptr;
+        m_row.fields = m_rows[m_next];
+        m_row.number = ++m_next;
+        return &m_row;
+    }
+
+private:
+    QList<QStringList> m_rows;
+    qsizetype m_next = 0;
+    ListRow m_row;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// What a conversion or loader adds to the run core: its texts, its clearing
+// batches and the statements of each input row. The core does the rest:
+// confirmation, clearing, the row loop, sending, progress, messages and the
+// summary.
+#include "runsummary.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Row;
+struct RunContext;
+
+// Statements sent together: one transaction.
+struct RowBatch
+{
+    QStringList statements;
+    // A failed batch ends the run (the default), or only itself: the row's
+    // further batches and the next rows still go.
+    bool stopRunOnFailure = true;
+};
+
+// What becomes of a row.
+struct RowResult
+{
+    enum class Verdict {
+        Write,    // its batches are sent
+        Skip,     // left out on purpose; counted, not written
+        Reject,   // refused (reason given): counted as failed; the run goes on
+        Stop,     // the run ends before anything of this row is written (reason shown)
+    };
+    Verdict verdict = Verdict::Write;
+    QString reason;
+
+    static RowResult write() { return {}; }
+    static RowResult skip(const QString &why = QString()) { return { Verdict::Skip, why }; }
+    static RowResult reject(const QString &why) { return { Verdict::Reject, why }; }
+    static RowResult stop(const QString &why = QString()) { return { Verdict::Stop, why }; }
+};
+
+// The statements of the clearing choices, as they stand for a run.
+struct ClearingBatches
+{
+    QStringList truncate;   // one batch
+    QStringList remove;     // one batch; empty where the form has no delete choice
+};
+
+class RunMember
+{
+public:
+    virtual ~RunMember() = default;
+
+    virtual QString formCode() const = 0;
+    // Asked before anything is done; no question when empty.
+    virtual QString confirmTitle() const { return QStringLiteral("Import CSV File"); }
+    virtual QString confirmQuestion() const = 0;
+    virtual QString startMessage() const { return QStringLiteral("Importing CSV Data....."); }
+    virtual QString completionMessage() const = 0;
+    // Shown (kind "Error") when the input holds nothing to convert.
+    virtual QString noDataMessage() const { return QStringLiteral("No data loaded"); }
+    // The row counter's text for row `row` (from 1) of total; empty for
+    // windows without one.
+    virtual QString rowCounter(qint64 row, qint64 total) const
+    {
+        Q_UNUSED(row) Q_UNUSED(total)
+        return QString();
+    }
+    // Rows whose statements go in one batch (one transaction); 1 for most.
+    virtual int rowsPerBatch() const { return 1; }
+    // False: a failed batch after the first is saved but shows no window.
+    virtual bool showEveryFailure() const { return true; }
+
+    // The window has been shown (or, on the command line, would be).
+    virtual void windowShown() {}
+    virtual ClearingBatches clearingBatches(const RunContext &context) const = 0;
+    // Once confirmed, before the clearing: false ends the run (reason shown).
+    virtual bool beforeRun(RunContext &context)
+    {
+        Q_UNUSED(context)
+        return true;
+    }
+    // The batches of one row, in the order they are sent.
+    virtual RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) = 0;
+    // Row `number` was rejected, or a batch holding it failed (the
+    // database's text). With one row a batch, it is the row last built.
+    virtual void rowFailed(qint64 number, const QString &reason)
+    {
+        Q_UNUSED(number) Q_UNUSED(reason)
+    }
+    // The run has ended; a member may add notes to its summary.
+    virtual void afterRun(RunSummary &summary) { Q_UNUSED(summary) }
+};

@@ -1,0 +1,48 @@
+#pragma once
+// What a run did. The windows, the command line's summary line and exit
+// status, and the benchmarks read it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class ClearOption { None, Delete, Truncate };
+
+struct RunSummary
+{
+    enum class Outcome {
+        Refused,          // another run or load is going: nothing done
+        SourceFailed,     // the input could not be read: nothing done
+        NoData,           // nothing to convert: nothing done
+        Declined,         // the operator answered No
+        NotStarted,       // the member refused to start (its reason was shown)
+        ClearingFailed,   // the clearing batch failed (shown): no row written
+        Stopped,          // a row failed and ended the run (shown); the rows before stay
+        Cancelled,        // ended between two rows on request; the rows before stay
+        Completed,        // every row was taken (failed rows that did not stop it included)
+    };
+
+    QString form;
+    Outcome outcome = Outcome::NotStarted;
+    qint64 rowsRead = 0;      // rows of the input (the source's count when it gives one)
+    qint64 rowsWritten = 0;   // rows whose batches all went through
+    qint64 rowsSkipped = 0;   // rows the member left out on purpose
+    qint64 rowsRejected = 0;  // rows refused before anything was sent for them
+    qint64 rowsFailed = 0;    // rows rejected or with a failed batch
+    QList<qint64> failedRows; // their numbers, the first kMaxListed
+    qint64 statements = 0;    // statements sent (logged, in a dry run), clearing included
+    qint64 failedBatches = 0;
+    double seconds = 0;
+    bool dryRun = false;
+    QString stopReason;       // why the run stopped or did not start, when known
+    QStringList notes;        // further lines of a member (stages, counts)
+
+    static constexpr int kMaxListed = 1000;
+
+    bool completed() const { return outcome == Outcome::Completed; }
+    // Failed batches and rejected rows.
+    qint64 failures() const { return failedBatches + rowsRejected; }
+    void addFailedRow(qint64 number);
+
+    // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02"
+    QString line() const;
+};

@@ -1,0 +1,87 @@
+#include "batchtarget.h"
+#include "commonfunctions.h"
+#include "datamodules.h"
+#include "platform/sqlsecrets.h"
+#include "sessionstate.h"
+#include <QFile>
+
+namespace {
+// Writes the failed batch, one statement a line, replacing any earlier file.
+// Password values are masked.
+void writeErrorBatch(const QString &path, const QStringList &statements)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;   // the window still reports the failure
+    const QStringList lines = maskSecrets(statements);
+    f.write(lines.join("\r\n").toUtf8());
+    f.write("\r\n");
+}
+}
+
+BatchTarget::BatchTarget(Database database, int bufferNo)
+    : m_database(database)
+    , m_bufferNo(bufferNo)
+{
+}
+
+DbConnection &BatchTarget::connection() const
+{
+    switch (m_database) {
+    case Database::Company:
+        return TgData::instance().Salvern;
+    case Database::Till:
+        return TtData::instance().SalvernTILL;
+    case Database::Staging:
+        break;
+    }
+    return TnData::instance().SalvernVPN;
+}
+
+QString BatchTarget::errorFile() const
+{
+    switch (m_database) {
+    case Database::Company:
+        return gSQLPath + "SQLError-Salvern.TXT";
+    case Database::Till:
+        return gSQLPath + "SQLError-TIL.TXT";
+    case Database::Staging:
+        break;
+    }
+    return gTempPath + "SQLError.SQL";
+}
+
+bool BatchTarget::execute(const QStringList &statements)
+{
+    if (m_database == Database::Company)
+        gErrorMsg.clear();
+    if (statements.isEmpty())
+        return true;
+    m_statements += statements.size();
+    QString error;
+    if (connection().executeBatch(statements, &error)) {
+        if (m_database == Database::Company)
+            gErrorLogMsg.clear();
+        return true;
+    }
+    ++m_failed;
+    m_lastError = error;
+    writeErrorBatch(errorFile(), statements);
+    switch (m_database) {
+    case Database::Company:
+        if (!m_quiet)
+            sfg_ErrorDlg("900001", "SQL Error on Command[" + QString::number(m_bufferNo) + "] : \n" + error,
+                         "DataSLV", "slv_ExecSQL");
+        gErrorMsg = error;
+        break;
+    case Database::Till:
+        if (!m_quiet)
+            sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataTIL", "til_ExecSQL");
+        break;
+    case Database::Staging:
+        if (!m_quiet)
+            sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataVPN", "vpn_ExecSQL");
+        break;
+    }
+    return false;
+}

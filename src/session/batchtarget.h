@@ -1,0 +1,47 @@
+#pragma once
+// Where batches are written: the company, till or staging database, with its
+// execute routine's rules. A batch is sent as one transaction: all or
+// nothing. A failed batch is rolled back, saved to the database's SQL error
+// file (replacing the last one) and reported with the routine's error window.
+// slv_ExecSQL, til_ExecSQL and vpn_ExecSQL are this path with the batch
+// buffer as their statements; runs pass their statements straight in.
+#include <QString>
+#include <QStringList>
+
+class DbConnection;
+
+class BatchTarget
+{
+public:
+    enum class Database { Company, Till, Staging };
+
+    // bufferNo only names the company buffer in the error window ("Command[1]").
+    explicit BatchTarget(Database database, int bufferNo = 1);
+
+    Database database() const { return m_database; }
+    DbConnection &connection() const;
+    // The SQL error file under the program folder.
+    QString errorFile() const;
+
+    // Sends the statements as one transaction; true when committed (or when
+    // there is nothing to send).
+    bool execute(const QStringList &statements);
+
+    // Failures are still rolled back and saved, but show no window.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    bool quiet() const { return m_quiet; }
+
+    // Since the target was made.
+    qint64 statementsSent() const { return m_statements; }
+    qint64 batchesFailed() const { return m_failed; }
+    // The database's text of the last failure.
+    QString lastError() const { return m_lastError; }
+
+private:
+    Database m_database;
+    int m_bufferNo;
+    bool m_quiet = false;
+    qint64 m_statements = 0;
+    qint64 m_failed = 0;
+    QString m_lastError;
+};

@@ -1,0 +1,512 @@
+// The run core on its own: confirmation, clearing batch, row loop, progress
+// and messages, one run at a time, and the summary it returns, checked
+// against the rows of a real SQLite company database. A small member writes
+// each row's first field into T1.
+#include "conversion/clearingbatches.h"
+#include "run/rowsource.h"
+#include "run/runcontext.h"
+#include "run/runcore.h"
+#include "run/rundisplay.h"
+#include "run/runguard.h"
+#include "run/runmember.h"
+#include "session/batchtarget.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "testsupport.h"
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+
+namespace {
+struct ShownRun : RunDisplay
+{
+    QStringList messages;   // "kind: text", and "reset"
+    QList<int> progress;
+    QStringList counters;
+    bool percent = false;
+    int pumps = 0;
+    std::function<void()> onPump;
+
+    bool cancelAt = false;
+    int rowsSeen = 0;
+    void resetMessage() override { messages << "reset"; }
+    void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
+    void setProgress(int p) override { progress << p; }
+    void setPercentShown(bool on) override { percent = on; }
+    void setRowCounter(const QString &text) override { counters << text; }
+    void processMessages() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
+    void rowsDone(qint64 done, qint64) override { rowsSeen = int(done); }
+    bool cancelled() override { return cancelAt && rowsSeen >= 2; }
+};
+
+struct Member : RunMember
+{
+    QStringList truncate{ "TRUNCATE TABLE dbo.T1 " };
+    QStringList remove{ "DELETE FROM T1  WHERE CO = '01'" };
+    bool counter = true;
+    bool extraFailingBatch = false;   // a second batch per row that fails without stopping the run
+    int perBatch = 1;
+    int beforeRunCalls = 0;
+    QList<qint64> failed;             // rows told of as failed
+
+    QString formCode() const override { return "IQC200"; }
+    QString confirmQuestion() const override { return "Import Test Rows ?"; }
+    QString completionMessage() const override { return "Test Rows Imported"; }
+    QString rowCounter(qint64 row, qint64 total) const override
+    {
+        return counter ? "Importing : " + QString::number(row) + "/" + QString::number(total) : QString();
+    }
+    int rowsPerBatch() const override { return perBatch; }
+    ClearingBatches clearingBatches(const RunContext &) const override { return { truncate, remove }; }
+    bool beforeRun(RunContext &) override
+    {
+        ++beforeRunCalls;
+        return true;
+    }
+    // "SKIP" is left out, "BAD" refused; anything else goes into T1.
+    RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override
+    {
+        if (row.field(0) == "SKIP")
+            return RowResult::skip();
+        if (row.field(0) == "BAD")
+            return RowResult::reject("bad row");
+        batches << RowBatch{ { "INSERT INTO T1 ([CO], [Code]) VALUES (" + sfg_Quoted(context.co) + ", "
+                               + sfg_Quoted(row.field(0)) + ")" },
+                             true };
+        if (extraFailingBatch)
+            batches << RowBatch{ { "INSERT INTO NoSuchTable ([Code]) VALUES ('x')" }, false };
+        return RowResult::write();
+    }
+    void rowFailed(qint64 number, const QString &) override { failed << number; }
+};
+
+// Rows of one field each.
+QList<QStringList> records(const QStringList &codes)
+{
+    QList<QStringList> rows;
+    for (const QString &c : codes)
+        rows << QStringList{ c };
+    return rows;
+}
+}
+
+class TestRunCore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+    QString companyDb;
+
+    QStringList codes() { return readColumn(companyDb, "SELECT Code FROM T1 ORDER BY RecID"); }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        setEmbeddedDatabaseFolder(home->path());
+        companyDb = home->path() + "company.db";
+        runOnSqliteFile(companyDb, {
+            "CREATE TABLE [dbo].[T1] ([RecID] int IDENTITY(1, 1) NOT NULL, [CO] nvarchar(10) NULL, "
+            "[Code] nvarchar(10) NULL)",
+            "CREATE UNIQUE INDEX T1Code ON T1 (Code)",
+            "INSERT INTO T1 ([CO], [Code]) VALUES ('02', 'OTHER')",
+        });
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
+        gSQL.clear();
+        gCO = "01";
+    }
+    void cleanup()
+    {
+        TgData::instance().Close_Query_SLV();
+        TgData::instance().Salvern.close();
+        recorder.reset();
+        home.reset();
+    }
+
+    // The rows of a list through the core into T1 of the company database.
+    RunSummary process(Member &member, const QList<QStringList> &rows, ShownRun &display, ClearOption clear)
+    {
+        ListRows source(rows);
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display);
+        return run.process(clear);
+    }
+
+    // With no records, Process says so and changes nothing: no question, no
+    // clearing, no row.
+    void noRecordsChangesNothing_data()
+    {
+        QTest::addColumn<int>("clear");
+        QTest::newRow("truncate chosen") << int(ClearOption::Truncate);
+        QTest::newRow("delete chosen") << int(ClearOption::Delete);
+    }
+    void noRecordsChangesNothing()
+    {
+        QFETCH(int, clear);
+        Member member;
+        ShownRun display;
+        QCOMPARE(process(member, {}, display, ClearOption(clear)).outcome, RunSummary::Outcome::NoData);
+        QCOMPARE(display.messages, QStringList({ "reset", "Error: No data loaded" }));
+        QVERIFY(recorder->ofKind("question").isEmpty());
+        QCOMPARE(member.beforeRunCalls, 0);
+        QCOMPARE(codes(), QStringList({ "OTHER" }));
+    }
+
+    // One or two records convert like any other number.
+    void fewRecordsConvert_data()
+    {
+        QTest::addColumn<QList<QStringList>>("records");
+        QTest::newRow("one") << QList<QStringList>{ { "A" } };
+        QTest::newRow("two") << QList<QStringList>{ { "A" }, { "B", "x" } };
+    }
+    void fewRecordsConvert()
+    {
+        QFETCH(QList<QStringList>, records);
+        Member member;
+        ShownRun display;
+        const RunSummary summary = process(member, records, display, ClearOption::None);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(summary.rowsWritten, qint64(records.size()));
+        QStringList expected{ "OTHER" };
+        for (const QStringList &r : records)
+            expected << r[0];
+        QCOMPARE(codes(), expected);
+
+        const auto questions = recorder->ofKind("question");
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].title, QString("Import CSV File"));
+        QCOMPARE(questions[0].text, QString("Import Test Rows ?"));
+        QCOMPARE(member.beforeRunCalls, 1);
+        QCOMPARE(display.messages,
+                 QStringList({ "reset", "Info: Importing CSV Data.....", "reset", "Msg: Test Rows Imported" }));
+    }
+
+    void answeringNoDoesNothing()
+    {
+        recorder->defaultAnswer = false;
+        Member member;
+        ShownRun display;
+        QCOMPARE(process(member, records({ "A" }), display, ClearOption::Truncate).outcome,
+                 RunSummary::Outcome::Declined);
+        QCOMPARE(codes(), QStringList({ "OTHER" }));
+        QVERIFY(display.messages.isEmpty());
+        QCOMPARE(member.beforeRunCalls, 0);
+    }
+
+    void clearingRunsBeforeTheRows_data()
+    {
+        QTest::addColumn<int>("clear");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("delete: the company's rows") << int(ClearOption::Delete) << QStringList{ "OTHER", "A", "B" };
+        QTest::newRow("truncate: every row") << int(ClearOption::Truncate) << QStringList{ "A", "B" };
+        QTest::newRow("none") << int(ClearOption::None) << QStringList{ "OTHER", "OLD", "A", "B" };
+    }
+    void clearingRunsBeforeTheRows()
+    {
+        QFETCH(int, clear);
+        QFETCH(QStringList, expected);
+        runOnSqliteFile(companyDb, { "INSERT INTO T1 ([CO], [Code]) VALUES ('01', 'OLD')" });
+        Member member;
+        ShownRun display;
+        QCOMPARE(process(member, records({ "A", "B" }), display, ClearOption(clear)).outcome,
+                 RunSummary::Outcome::Completed);
+        QCOMPARE(codes(), expected);
+    }
+
+    // A clearing batch that fails ends the run before any row is written; its
+    // error has been shown by the execute routine.
+    void failedClearingStopsTheRun_data()
+    {
+        QTest::addColumn<int>("clear");
+        QTest::newRow("delete") << int(ClearOption::Delete);
+        QTest::newRow("truncate") << int(ClearOption::Truncate);
+    }
+    void failedClearingStopsTheRun()
+    {
+        QFETCH(int, clear);
+        Member member;
+        member.truncate = { "TRUNCATE TABLE dbo.T1 ", "TRUNCATE TABLE dbo.NoSuchTable " };
+        member.remove = { "DELETE FROM NoSuchTable  WHERE CO = '01'" };
+        ShownRun display;
+        const RunSummary summary = process(member, records({ "A", "B" }), display, ClearOption(clear));
+        QCOMPARE(summary.outcome, RunSummary::Outcome::ClearingFailed);
+        QCOMPARE(summary.failures(), qint64(1));
+        QCOMPARE(summary.rowsWritten, qint64(0));
+        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(recorder->ofKind("error")[0].errorNo, QString("900001"));
+        QCOMPARE(codes(), QStringList({ "OTHER" }));   // the truncate batch rolled back as a whole
+        QVERIFY(display.messages.isEmpty());
+        QVERIFY(gSQL.isEmpty());
+    }
+
+    // A row that fails stops the loop: earlier rows stay, no completion
+    // message, the progress bar keeps its place.
+    void failedRowStopsTheLoop()
+    {
+        Member member;
+        ShownRun display;
+        const RunSummary summary = process(member, records({ "A", "B", "A", "C" }), display, ClearOption::None);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(codes(), QStringList({ "OTHER", "A", "B" }));
+        QCOMPARE(recorder->ofKind("error").size(), 1);
+        QCOMPARE(display.messages.last(), QString("Info: Importing CSV Data....."));
+        QCOMPARE(display.progress.last(), 75);
+        QVERIFY(display.percent);
+        QCOMPARE(display.counters.last(), QString("Importing : 3/4"));
+        QCOMPARE(member.failed, QList<qint64>{ 3 });
+    }
+
+    // A batch marked as not stopping the run only loses itself.
+    void failureThatDoesNotStop()
+    {
+        Member member;
+        member.extraFailingBatch = true;
+        ShownRun display;
+        QCOMPARE(process(member, records({ "A", "B" }), display, ClearOption::None).outcome,
+                 RunSummary::Outcome::Completed);
+        QCOMPARE(codes(), QStringList({ "OTHER", "A", "B" }));
+        QCOMPARE(recorder->ofKind("error").size(), 2);
+        QCOMPARE(display.messages.last(), QString("Msg: Test Rows Imported"));
+    }
+
+    // What the summary says is what the database holds: a completed run, a
+    // run stopped by a failed batch, a run whose failed batches do not stop
+    // it, and rows left out or refused by the member.
+    void summaryCounts_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("extraFailing");
+        QTest::addColumn<int>("clear");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("counts");   // read written skipped failed statements failures
+        QTest::addColumn<QList<qint64>>("failedRows");
+        QTest::addColumn<int>("inT1");   // this company's rows in T1 afterwards
+        QTest::newRow("completed, deleting first")
+            << QStringList{ "A", "B", "C" } << false << int(ClearOption::Delete)
+            << int(RunSummary::Outcome::Completed) << "3 3 0 0 4 0" << QList<qint64>{} << 3;
+        QTest::newRow("stopped by the third row")
+            << QStringList{ "A", "B", "A", "C" } << false << int(ClearOption::None)
+            << int(RunSummary::Outcome::Stopped) << "4 2 0 1 3 1" << QList<qint64>{ 3 } << 2;
+        // Each row's first batch goes in, its second fails: no row went
+        // through whole.
+        QTest::newRow("failed batches that do not stop")
+            << QStringList{ "A", "B" } << true << int(ClearOption::None) << int(RunSummary::Outcome::Completed)
+            << "2 0 0 2 4 2" << QList<qint64>{ 1, 2 } << 2;
+        QTest::newRow("skipped and refused rows")
+            << QStringList{ "A", "SKIP", "BAD", "B" } << false << int(ClearOption::None)
+            << int(RunSummary::Outcome::Completed) << "4 2 1 1 2 1" << QList<qint64>{ 3 } << 2;
+    }
+    void summaryCounts()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(bool, extraFailing);
+        QFETCH(int, clear);
+        QFETCH(int, outcome);
+        QFETCH(QString, counts);
+        QFETCH(QList<qint64>, failedRows);
+        QFETCH(int, inT1);
+        Member member;
+        member.extraFailingBatch = extraFailing;
+        ShownRun display;
+        const RunSummary s = process(member, records(codes), display, ClearOption(clear));
+        QCOMPARE(int(s.outcome), outcome);
+        QCOMPARE(QString("%1 %2 %3 %4 %5 %6")
+                     .arg(s.rowsRead)
+                     .arg(s.rowsWritten)
+                     .arg(s.rowsSkipped)
+                     .arg(s.rowsFailed)
+                     .arg(s.statements)
+                     .arg(s.failures()),
+                 counts);
+        QCOMPARE(s.failedRows, failedRows);
+        QCOMPARE(s.form, QString("IQC200"));
+        QCOMPARE(readColumn(companyDb, "SELECT COUNT(*) FROM T1 WHERE CO = '01'"), QStringList{ QString::number(inT1) });
+        QVERIFY(s.line().startsWith("form IQC200, rows read " + QString::number(s.rowsRead) + ", rows written "
+                                    + QString::number(s.rowsWritten) + ", statements "));
+    }
+
+    // Members that send several rows a batch: a batch is all or nothing, a
+    // failed batch ends the run, the batches before it stay and the rows
+    // after it are never sent.
+    void severalRowsABatch()
+    {
+        Member member;
+        member.perBatch = 1000;
+        QStringList codes;
+        for (int i = 1; i <= 2500; ++i)
+            codes << "R" + QString::number(i);
+        codes[1500] = "R1";   // a second R1 in the second batch: the unique index refuses it
+        ShownRun display;
+        const RunSummary s = process(member, records(codes), display, ClearOption::Truncate);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(1000));
+        QCOMPARE(s.rowsFailed, qint64(1000));
+        QCOMPARE(s.failedRows.first(), qint64(1001));
+        QCOMPARE(s.statements, qint64(1 + 2000));   // the truncate, then two batches of 1000
+        QCOMPARE(readColumn(companyDb, "SELECT COUNT(*) FROM T1"), QStringList{ "1000" });
+        QCOMPARE(readColumn(companyDb, "SELECT MAX(RecID) FROM T1"), QStringList{ "1000" });
+        QCOMPARE(recorder->ofKind("error").size(), 1);
+
+        // The last batch may be short.
+        runOnSqliteFile(companyDb, { "DELETE FROM T1" });
+        Member whole;
+        whole.perBatch = 1000;
+        ShownRun other;
+        const RunSummary all = process(whole, records(codes.mid(0, 1500)), other, ClearOption::None);
+        QCOMPARE(all.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(all.rowsWritten, qint64(1500));
+        QCOMPARE(all.statements, qint64(1500));
+    }
+
+    // A run asked to stop between rows keeps the rows before (asked while
+    // the third row goes, it stops before the fourth).
+    void cancelledBetweenRows()
+    {
+        Member member;
+        ShownRun display;
+        display.cancelAt = true;
+        const RunSummary s = process(member, records({ "A", "B", "C", "D" }), display, ClearOption::None);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Cancelled);
+        QCOMPARE(s.rowsWritten, qint64(3));
+        QCOMPARE(codes(), QStringList({ "OTHER", "A", "B", "C" }));
+        QVERIFY(!display.messages.contains("Msg: Test Rows Imported"));
+    }
+
+    // The statements are stamped with the context given to the run, not with
+    // the session.
+    void contextOfTheRun()
+    {
+        Member member;
+        ShownRun display;
+        ListRows source(records({ "A" }));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display);
+        RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
+        context.co = "07";
+        run.setContext(context);
+        QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(readColumn(companyDb, "SELECT CO FROM T1 WHERE Code = 'A'"), QStringList{ "07" });
+    }
+
+    void progressAndRowCounter()
+    {
+        Member member;
+        ShownRun display;
+        QStringList codes;
+        for (int i = 1; i <= 10; ++i)
+            codes << "R" + QString::number(i);
+        QList<int> seenAtRow;   // the bar as each row's messages run
+        display.onPump = [&] {
+            if (!display.progress.isEmpty())
+                seenAtRow << display.progress.last();
+        };
+        QCOMPARE(process(member, records(codes), display, ClearOption::None).outcome,
+                 RunSummary::Outcome::Completed);
+        QCOMPARE(display.counters.size(), 10);
+        QCOMPARE(display.counters.first(), QString("Importing : 1/10"));
+        QCOMPARE(display.counters.last(), QString("Importing : 10/10"));
+        QCOMPARE(seenAtRow, QList<int>({ 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0 }));
+        QCOMPARE(display.progress.last(), 0);
+        QVERIFY(!display.percent);
+
+        // Without a counter the window's label is left alone.
+        Member quiet;
+        quiet.counter = false;
+        ShownRun other;
+        runOnSqliteFile(companyDb, { "DELETE FROM T1" });
+        QCOMPARE(process(quiet, records(codes), other, ClearOption::None).outcome, RunSummary::Outcome::Completed);
+        QVERIFY(other.counters.isEmpty());
+    }
+
+    // While a run lets the window messages through, nothing starts another
+    // run, and the main window can ask before it closes.
+    void oneRunAtATime()
+    {
+        QSignalSpy busy(RunGuard::notifier(), &RunGuardNotifier::busyChanged);
+        Member member;
+        ShownRun display;
+        QList<int> nested;
+        bool askedDuringRun = false;
+        display.onPump = [&] {
+            if (!nested.isEmpty())
+                return;
+            QVERIFY(scv_RunInProgress());
+            QCOMPARE(RunGuard::owner(), QString("IQC200"));
+            Member other;
+            ShownRun otherDisplay;
+            nested << int(process(other, records({ "A", "B" }), otherDisplay, ClearOption::Truncate).outcome);
+            askedDuringRun = scv_RefuseWhileRunning();
+        };
+        QCOMPARE(process(member, records({ "A", "B" }), display, ClearOption::None).outcome,
+                 RunSummary::Outcome::Completed);
+        QCOMPARE(nested, QList<int>({ int(RunSummary::Outcome::Refused) }));
+        QVERIFY(askedDuringRun);
+        QCOMPARE(recorder->ofKind("question").size(), 1);   // only the first run asked
+        QCOMPARE(recorder->ofKind("message").size(), 1);
+        QCOMPARE(recorder->ofKind("message")[0].text, scv_RunInProgressMessage());
+        QCOMPARE(codes(), QStringList({ "OTHER", "A", "B" }));
+
+        QVERIFY(!scv_RunInProgress());
+        QVERIFY(!scv_RefuseWhileRunning());
+        QCOMPARE(recorder->ofKind("message").size(), 1);
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(busy[0][0].toBool(), true);
+        QCOMPARE(busy[1][0].toBool(), false);
+    }
+
+    void clearingBatchTexts_data()
+    {
+        QTest::addColumn<QString>("formCode");
+        QTest::addColumn<QStringList>("truncate");
+        QTest::addColumn<QStringList>("remove");
+        QTest::newRow("IQC100, STKMaster as the table is named")
+            << "IQC100"
+            << QStringList{ "TRUNCATE TABLE dbo.STKMaster ", "TRUNCATE TABLE dbo.STKPrice ",
+                            "TRUNCATE TABLE dbo.STKBalance " }
+            << QStringList{ "DELETE FROM STKMaster  WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM STKPrice  WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM STKBalance  WHERE CO = 'O''1' AND Branch = '0''2'" };
+        QTest::newRow("IQC101, company only") << "IQC101" << QStringList{ "TRUNCATE TABLE dbo.STKDept " }
+                                              << QStringList{ "DELETE FROM STKDept  WHERE CO = 'O''1'" };
+        QTest::newRow("IQC200")
+            << "IQC200"
+            << QStringList{ "TRUNCATE TABLE dbo.DEBMaster ", "TRUNCATE TABLE dbo.DEBBalance",
+                            "TRUNCATE TABLE dbo.DEBTxan" }
+            << QStringList{ "DELETE FROM DEBMaster  WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM DEBBalance WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM DEBTxan WHERE CO = 'O''1' AND Branch = '0''2'" };
+        QTest::newRow("IQC201, truncate only") << "IQC201" << QStringList{ "TRUNCATE TABLE dbo.DEBTxan " }
+                                               << QStringList{};
+        QTest::newRow("IQC300")
+            << "IQC300"
+            << QStringList{ "TRUNCATE TABLE dbo.CRDMaster ", "TRUNCATE TABLE dbo.CRDBalances",
+                            "TRUNCATE TABLE dbo.CRDBranchInfo" }
+            << QStringList{ "DELETE FROM CRDMaster  WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM CRDBalances WHERE CO = 'O''1' AND Branch = '0''2'",
+                            "DELETE FROM CRDBranchInfo WHERE CO = 'O''1' AND Branch = '0''2'" };
+        QTest::newRow("IQC301, truncate only") << "IQC301" << QStringList{ "TRUNCATE TABLE dbo.CRDTxans " }
+                                               << QStringList{};
+        QTest::newRow("not a conversion window") << "IQC150" << QStringList{} << QStringList{};
+    }
+    void clearingBatchTexts()
+    {
+        QFETCH(QString, formCode);
+        QFETCH(QStringList, truncate);
+        QFETCH(QStringList, remove);
+        const ClearingBatches b = scv_ClearingBatches(formCode, "O'1", "0'2");
+        QCOMPARE(b.truncate, truncate);
+        QCOMPARE(b.remove, remove);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunCore)
+#include "tst_runcore.moc"

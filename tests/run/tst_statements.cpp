@@ -1,0 +1,76 @@
+// The one INSERT builder and the one field reader that every member uses.
+#include "run/fieldreader.h"
+#include "run/insertbuilder.h"
+#include "run/rowsource.h"
+#include <QtTest>
+
+class TestStatements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertOfPairs()
+    {
+        const InsertBuilder insert("T");
+        QCOMPARE(insert.build({ { "CO", "0'1" }, { "Code", "" }, { "Amount", "12.5" } }),
+                 QString("INSERT INTO T ( [CO], [Code], [Amount] ) VALUES ( '0''1','','12.5')"));
+        // The head is made once; the values change.
+        QCOMPARE(insert.build({ { "CO", "02" }, { "Code", "X" }, { "Amount", "0" } }),
+                 QString("INSERT INTO T ( [CO], [Code], [Amount] ) VALUES ( '02','X','0')"));
+        QCOMPARE(insert.columns(), QStringList({ "CO", "Code", "Amount" }));
+    }
+
+    void insertOfAFixedList()
+    {
+        const InsertBuilder insert("IQSales", QStringList{ "AUTO", "DATE" });
+        QCOMPARE(insert.build(QStringList{ "1", "2024/03/05" }),
+                 QString("INSERT INTO IQSales ( [AUTO], [DATE] ) VALUES ( '1','2024/03/05')"));
+    }
+
+    void insertWithAHeadOfItsOwn()
+    {
+        const InsertBuilder insert = InsertBuilder::withFixedHead("T", "INSERT INTO T ( [A],  [B]   ) VALUES ( ");
+        QCOMPARE(insert.build({ { "A", "1" }, { "B", "2" } }), QString("INSERT INTO T ( [A],  [B]   ) VALUES ( '1','2')"));
+        QCOMPARE(bracketedNames("[CO], [DeptCode],  [OnlineID]   "), QStringList({ "CO", "DeptCode", "OnlineID" }));
+    }
+
+    void fieldsAsTheConversionsReadThem_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");      // trimmed, cut
+        QTest::addColumn<QString>("raw");       // as it stands, cut
+        QTest::addColumn<double>("number");     // trimmed
+        QTest::addColumn<double>("rawNumber");  // as it stands
+        QTest::newRow("plain") << "ABC" << 10 << "ABC" << "ABC" << 0.0 << 0.0;
+        QTest::newRow("blanks") << "  12.50 " << 4 << "12.5" << "  12" << 12.5 << 0.0;
+        QTest::newRow("cut") << "ABCDEFGHIJKL" << 10 << "ABCDEFGHIJ" << "ABCDEFGHIJ" << 0.0 << 0.0;
+        QTest::newRow("comma is no number") << "1,250.00" << 20 << "1,250.00" << "1,250.00" << 0.0 << 0.0;
+        QTest::newRow("negative") << "-3" << 5 << "-3" << "-3" << -3.0 << -3.0;
+        // An emoji is two UTF-16 units: a cut never keeps half of it.
+        QTest::newRow("emoji at the cut") << QString::fromUtf8("AB😀C") << 3 << "AB" << "AB" << 0.0 << 0.0;
+        QTest::newRow("emoji before the cut") << QString::fromUtf8("AB😀C") << 4 << QString::fromUtf8("AB😀")
+                                              << QString::fromUtf8("AB😀") << 0.0 << 0.0;
+    }
+    void fieldsAsTheConversionsReadThem()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(QString, text);
+        QFETCH(QString, raw);
+        QFETCH(double, number);
+        QFETCH(double, rawNumber);
+        ListRow row;
+        row.fields = { field };
+        const FieldReader reader(row);
+        QCOMPARE(reader.text(0, length), text);
+        QCOMPARE(reader.raw(0, length), raw);
+        QCOMPARE(reader.number(0), number);
+        QCOMPARE(reader.rawNumber(0), rawNumber);
+        QVERIFY(reader.text(0, length).toUtf8() == reader.text(0, length).toUtf8().toStdString().c_str());
+        QCOMPARE(reader.raw(5), QString());   // beyond the last field
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatements)
+#include "tst_statements.moc"

@@ -1,0 +1,141 @@
+// Every form of the catalogue, as the operator meets it: the main window's
+// dispatcher opens its window under its code and caption, the command line
+// offers it, the demo workstation writes its sample files, and its window
+// converts its own sample end to end into the company database.
+#include "cli/commandrun.h"
+#include "companyworkstation.h"
+#include "conversion/conversionwindow.h"
+#include "conversion/exportgridmodel.h"
+#include "platform/demoworkstation.h"
+#include "run/runmember.h"
+#include "session/statuspanelbar.h"
+#include "shell/formcatalogue.h"
+#include "shell/mainwindow.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSqlDatabase>
+#include <QtTest>
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CompanyWorkstation> ws;
+    std::unique_ptr<TfrmMAIN000> main;
+
+    TMDIChildForm *open(const FormSpec &form)
+    {
+        main->ShowMDIChild(form.code, form.caption);
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+            if (auto *child = qobject_cast<TMDIChildForm *>(w); child && child->formCode() == form.code)
+                return child;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
+        main = std::make_unique<TfrmMAIN000>();
+        main->show();
+        QTRY_VERIFY(main->startUpDone());
+        ws->applySession();
+    }
+    void cleanup()
+    {
+        main.reset();
+        ws.reset();
+    }
+
+    void forms_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const FormSpec &f : formCatalogue())
+            QTest::newRow(qPrintable(f.code)) << f.code;
+    }
+    void forms()
+    {
+        QFETCH(QString, code);
+        const FormSpec *form = findForm(code);
+        QVERIFY(form);
+
+        // Described once: the member, the window and the command agree.
+        const std::unique_ptr<RunMember> member = form->makeMember();
+        QCOMPARE(member->formCode(), code);
+        QVERIFY(form->clearings.contains(form->defaultClearing));
+        QCOMPARE(commandForm(form->command, code.toLower()), form);
+        QVERIFY(commandFormsUsage(form->command).contains(code + "  " + form->caption));
+
+        TMDIChildForm *window = open(*form);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), form->caption);
+        QCOMPARE(window->objectName(), "frm" + code);
+
+        // Its sample converts through the window.
+        QVERIFY(!form->samples.isEmpty());
+        if (form->command == "convert") {
+            auto *frame = qobject_cast<TConversionWindow *>(window);
+            QVERIFY(frame);
+            QCOMPARE(frame->StatusBar1()->panelText(0), code);
+            const FormSample sample = form->samples.first();
+            const QString path = ws->home() + sample.fileName;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(sample.content(QDate(2024, 3, 5)));
+            f.close();
+            frame->findChild<QLineEdit *>("edCSVFile")->setText(path);
+            frame->btnLoadCSVClick();
+            const int records = frame->gridModel()->recordCount();
+            QVERIFY(records > 0);
+            frame->dxProcessClick();
+            const RunSummary &s = frame->lastSummary();
+            QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+            QCOMPARE(s.rowsRead, qint64(records));
+            QCOMPARE(s.rowsWritten + s.rowsSkipped, qint64(records));
+            QCOMPARE(s.failures(), qint64(0));
+            QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
+        }
+        window->close();
+    }
+
+    // The demo workstation writes the sample files of every form.
+    void demoHasEverySample()
+    {
+        const QString demo = ws->home() + "demo";
+        QString error;
+        QVERIFY2(DemoWorkstation::create(demo, false, &error, catalogueSamples()), qPrintable(error));
+        for (const FormSpec &f : formCatalogue())
+            for (const FormSample &s : f.samples) {
+                QFile file(demo + "/samples/" + s.fileName);
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(s.fileName));
+                QVERIFY(file.size() > 0);
+                QVERIFY2(!file.readAll().contains("{{DATE"), qPrintable(s.fileName));
+            }
+    }
+
+    // Sample dates relative to the day the demo is made.
+    void sampleDates()
+    {
+        const QString path = ws->home() + "dated.txt";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("A|{{DATE-30|yyyy/MM/dd}}|{{DATE|yyyy-MM-dd}} 10:00|{{DATE+1|dd}}\r\n");
+        f.close();
+        const FormSample sample{ "dated.txt", path };
+        QCOMPARE(sample.content(QDate(2024, 3, 5)), QByteArray("A|2024/02/04|2024-03-05 10:00|06\r\n"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    // Qt's connection list must outlive the data modules.
+    QSqlDatabase::connectionNames();
+    TestCatalogue t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_catalogue.moc"

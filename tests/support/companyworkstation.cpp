@@ -1,0 +1,112 @@
+#include "companyworkstation.h"
+#include "conversion/exportreader.h"
+#include "conversion/exporttable.h"
+#include "conversion/gridrows.h"
+#include "login/systemcontext.h"
+#include "login/vatrates.h"
+#include "platform/dbconnection.h"
+#include "platform/schemas.h"
+#include "platform/sqlite/serverclock.h"
+#include "platform/sqlite/sqlitedialect.h"
+#include "run/rundisplay.h"
+#include "run/runcore.h"
+#include "session/batchtarget.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+CompanyWorkstation::CompanyWorkstation(const QStringList &companyRows)
+{
+    m_dialogs.defaultAnswer = true;
+    setEmbeddedDatabaseFolder(home());
+    runOnSqliteFile(companyDb(), Schemas::company() + companyRows);
+    runOnSqliteFile(home() + "common.db", Schemas::common());
+    gCmnConnector = "SQLITE";
+    gCmnDBName = "common.db";
+    ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+    applySession();
+    m_ready = TcData::instance().ConnectDB_Common() && TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db");
+}
+
+void CompanyWorkstation::applySession()
+{
+    gCO = "01";
+    gBranch = "001";
+    gStkBranch = gDebBranch = gCrdBranch = "001";
+    gUserCode = "DEMO";
+    gPCName = "WS-07";
+    gModCode = "SYS";
+    gSessionKEY = "01-001-DEMO";
+    grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
+    gFormCount = 0;
+    gSQL.clear();
+}
+
+CompanyWorkstation::~CompanyWorkstation()
+{
+    QLocale::setDefault(QLocale::c());
+    ServerClock::setFixed(QDateTime());
+    grdVATRate.clear();
+    gSQL.clear();
+    TgData::instance().Close_Query_SLV();
+    TgData::instance().Salvern.close();
+    TcData::instance().CloseDB_Common();
+}
+
+QStringList CompanyWorkstation::column(const QString &sql) const { return readColumn(companyDb(), sql); }
+
+QStringList CompanyWorkstation::rows(const QString &sql) const
+{
+    QStringList out;
+    const QString name = "reader-" + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(companyDb());
+        QString error;
+        if (db.open() && SqliteDialect::prepare(db, &error)) {
+            QSqlQuery q(db);
+            if (!SqliteDialect::select(q, sql, &error))
+                qWarning() << sql << error;
+            while (q.next()) {
+                QStringList values;
+                for (int c = 0; c < q.record().count(); ++c)
+                    values << q.value(c).toString();
+                out << values.join('|');
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+void CompanyWorkstation::exec(const QStringList &statements) const { runOnSqliteFile(companyDb(), statements); }
+
+bool CompanyWorkstation::load(const QString &file, ExportTable &grid)
+{
+    const ExportReadResult read = ExportReader().read(file, grid);
+    if (!read.ok())
+        qWarning() << read.message;
+    return read.ok();
+}
+
+RunSummary CompanyWorkstation::convert(RunMember &member, const ExportTable &grid, ClearOption clear,
+                                       RunDisplay *display)
+{
+    GridRows rows(grid);
+    BatchTarget company(BatchTarget::Database::Company);
+    RunDisplay quiet;
+    RunCore run(member, rows, company, display ? *display : quiet);
+    return run.process(clear);
+}
+
+RunSummary CompanyWorkstation::convertFile(RunMember &member, const QString &file, ClearOption clear,
+                                           RunDisplay *display)
+{
+    ExportTable grid;
+    load(file, grid);
+    return convert(member, grid, clear, display);
+}

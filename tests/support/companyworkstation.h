@@ -1,0 +1,53 @@
+#pragma once
+// A company workstation on the embedded engine, for the tests of runs and
+// conversion windows: a fresh program folder, a dialog recorder that answers
+// yes, the common and company databases made from the shared schemas (plus
+// any rows given), both connected, the server's clock fixed at
+// 2024/03/05 10:11:12, and the session of company 01, branch 001 (stock,
+// debtor and creditor branch 001), user DEMO on workstation WS-07, with the
+// VAT rates "S" 15 and "Z" 0. Everything is undone when it goes.
+#include "testsupport.h"
+#include "run/runsummary.h"
+#include <QStringList>
+#include <memory>
+
+class ExportTable;
+class RunDisplay;
+class RunMember;
+
+class CompanyWorkstation
+{
+public:
+    explicit CompanyWorkstation(const QStringList &companyRows = {});
+    ~CompanyWorkstation();
+    CompanyWorkstation(const CompanyWorkstation &) = delete;
+    CompanyWorkstation &operator=(const CompanyWorkstation &) = delete;
+
+    // Sets the session fields again (after something reset them, such as
+    // the main window's start-up).
+    void applySession();
+
+    // False when setting it up failed (the test should stop).
+    bool ready() const { return m_ready; }
+    QString home() const { return m_home.path(); }
+    QString companyDb() const { return m_home.path() + "company.db"; }
+    ScopedRecorder &dialogs() { return m_dialogs; }
+
+    // The first column of every row of a query on the company database.
+    QStringList column(const QString &sql) const;
+    // Every row of a query, its values joined by "|".
+    QStringList rows(const QString &sql) const;
+    // Runs statements on the company database file.
+    void exec(const QStringList &statements) const;
+
+    // A fixture file loaded as a conversion window loads it.
+    static bool load(const QString &file, ExportTable &grid);
+    // A conversion run of the member on a grid, as Process does.
+    RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear, RunDisplay *display = nullptr);
+    RunSummary convertFile(RunMember &member, const QString &file, ClearOption clear, RunDisplay *display = nullptr);
+
+private:
+    TestHome m_home;
+    ScopedRecorder m_dialogs;
+    bool m_ready = false;
+};
