@@ -5,9 +5,9 @@
 // into the same table of a fresh database.
 //
 //   bench_departments [departments=100000] [folder]
-#include "conversion/conversionrun.h"
 #include "conversion/exportreader.h"
-#include "conversion/stkdeptimport.h"
+#include "conversion/frmiqc101.h"
+#include "run/runcontext.h"
 #include "benchsupport.h"
 #include "benchworkstation.h"
 #include "iqfilegen.h"
@@ -46,25 +46,25 @@ int main(int argc, char **argv)
         return 1;
 
     STKDeptImport member;
-    Bench::NoDisplay display;
-    ConversionRun run(member, grid, display);
     QElapsedTimer t;
     t.start();
-    const ConversionRun::Outcome outcome = run.process(ClearOption::Truncate);
+    const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate);
     const double seconds = t.nsecsElapsed() / 1e9;
-    if (outcome != ConversionRun::Outcome::Completed) {
-        std::fprintf(stderr, "the run did not complete (%d)\n", int(outcome));
+    if (!summary.completed()) {
+        std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
         return 1;
     }
+    const qint64 written = summary.rowsWritten;
     // Where the time goes: the server date alone, and the statements alone.
     t.restart();
-    for (int r = 0; r < run.rowsDone(); ++r)
+    for (qint64 r = 0; r < written; ++r)
         sfg_Date(0);
     const double dateSeconds = t.nsecsElapsed() / 1e9;
     t.restart();
     qint64 chars = 0;
-    for (int r = 0; r < run.rowsDone(); ++r)
-        chars += STKDeptImport::insertStatement(grid, r, "2024/03/05", "10:11:12").size();
+    RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
+    context.stampRow();
+    Bench::forEachRecord(grid, [&](const Row &row) { chars += STKDeptImport::insertStatement(row, context).size(); });
     const double buildSeconds = t.nsecsElapsed() / 1e9;
     TgData::instance().Salvern.close();
     TcData::instance().CloseDB_Common();
@@ -75,16 +75,16 @@ int main(int argc, char **argv)
     const QString create = Bench::exportTable(folder + "/company.db", "STKDept", rowsFile, &produced);
     const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "STKDept", rowsFile, &imported);
 
-    std::printf("departments       %lld (%d written)\n", departments, run.rowsDone());
+    std::printf("departments       %lld (%lld written)\n", departments, written);
     std::printf("conversion        %.2f s, %.0f rows/s (one transaction per row)\n", seconds,
-                run.rowsDone() / seconds);
+                written / seconds);
     std::printf("  of which         %.2f s server date (sfg_Date per row), %.2f s building statements,\n"
                 "                   %.2f s executing (one transaction per row through the execute routine)\n",
                 dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
     std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, one file database)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
     std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
-    Bench::report("departments IQC101", run.rowsDone(), seconds, shellSeconds, peak);
+    Bench::report("departments IQC101", written, seconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return produced == run.rowsDone() && imported == produced ? 0 : 1;
+    return produced == written && imported == produced ? 0 : 1;
 }

@@ -12,9 +12,9 @@
 //
 //   bench_stockmaster [items=100000] [folder]
 #include "benchsupport.h"
-#include "conversion/conversionrun.h"
 #include "conversion/exportreader.h"
-#include "conversion/stkmasterimport.h"
+#include "conversion/frmiqc100.h"
+#include "run/runcontext.h"
 #include "benchworkstation.h"
 #include "iqfilegen.h"
 #include "login/systemcontext.h"
@@ -239,34 +239,35 @@ int main(int argc, char **argv)
 
     STKMasterImport member;
     member.windowShown();
-    Bench::NoDisplay display;
-    ConversionRun run(member, grid, display);
     QElapsedTimer t;
     t.start();
-    const ConversionRun::Outcome outcome = run.process(ClearOption::Truncate);
+    const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate);
     const double seconds = t.nsecsElapsed() / 1e9;
-    if (outcome != ConversionRun::Outcome::Completed) {
-        std::fprintf(stderr, "the run did not complete (%d)\n", int(outcome));
+    if (!summary.completed()) {
+        std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
         return 1;
     }
+    const qint64 written = summary.rowsWritten;
     const qint64 peak = Bench::peakKiB();
 
     // Where the time goes: the server date alone, and the statements alone.
     t.restart();
-    for (int r = 0; r < run.rowsDone(); ++r)
+    for (qint64 r = 0; r < written; ++r)
         sfg_Date(0);
     const double dateSeconds = t.nsecsElapsed() / 1e9;
     t.restart();
     qint64 chars = 0, writes = 0;
-    for (int r = 0; r < run.rowsDone(); ++r) {
-        chars += STKMasterImport::masterInsert(grid, r, "2024/03/05", "10:11:12").size();
-        for (const QString &price : member.priceInserts(grid, r)) {
+    RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
+    context.stampRow();
+    Bench::forEachRecord(grid, [&](const Row &row) {
+        chars += STKMasterImport::masterInsert(row, context).size();
+        for (const QString &price : member.priceInserts(row, context)) {
             chars += price.size();
             ++writes;
         }
-        chars += STKMasterImport::balanceInsert(grid, r).size();
+        chars += STKMasterImport::balanceInsert(row, context).size();
         writes += 2;
-    }
+    });
     const double buildSeconds = t.nsecsElapsed() / 1e9;
     TgData::instance().Salvern.close();
     TcData::instance().CloseDB_Common();
@@ -292,10 +293,10 @@ int main(int argc, char **argv)
         imported += shellRows;
     }
 
-    std::printf("stock items       %lld (%d written), file %.1f MB, %lld writes (transactions), %.1f MB of SQL\n",
-                items, run.rowsDone(), bytes / 1e6, writes, chars * 2 / 1e6);
+    std::printf("stock items       %lld (%lld written), file %.1f MB, %lld writes (transactions), %.1f MB of SQL\n",
+                items, written, bytes / 1e6, writes, chars * 2 / 1e6);
     std::printf("conversion        %.2f s, %.0f rows/s, %.0f items/s (one transaction per write)\n", seconds,
-                produced / seconds, run.rowsDone() / seconds);
+                produced / seconds, written / seconds);
     std::printf("  of which         %.2f s server date (sfg_Date per item), %.2f s building statements,\n"
                 "                   %.2f s executing through the execute routine\n",
                 dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
@@ -307,5 +308,5 @@ int main(int argc, char **argv)
     std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
     Bench::report("stock master IQC100", produced, seconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return imported == produced && produced == run.rowsDone() * 12LL ? 0 : 1;
+    return imported == produced && produced == written * 12LL ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // The company workstation the conversion benchmarks run on: common and
 // company databases from the shared schemas in a folder, the session of a
 // logged-in user, and a run display that shows nothing.
-#include "conversion/conversionrun.h"
+#include "conversion/exporttable.h"
+#include "conversion/gridrows.h"
 #include "platform/dbconnection.h"
 #include "session/recordingdialogs.h"
 #include "platform/schemas.h"
@@ -10,21 +11,35 @@
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
+#include "run/runcore.h"
+#include "run/rundisplay.h"
+#include "run/runmember.h"
+#include "session/batchtarget.h"
 #include <QFile>
 #include <QSqlDatabase>
 #include <cstdio>
 
 namespace Bench {
 
-struct NoDisplay : RunDisplay
+// A conversion run of the member on a grid, as the window's Process does.
+inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear)
 {
-    void resetMessage() override {}
-    void showMessage(const QString &, const QString &) override {}
-    void setProgress(int) override {}
-    void setPercentShown(bool) override {}
-    void setRowCounter(const QString &) override {}
-    void processMessages() override {}
-};
+    GridRows rows(grid);
+    BatchTarget company(BatchTarget::Database::Company);
+    RunDisplay nothingShown;
+    RunCore run(member, rows, company, nothingShown);
+    return run.process(clear);
+}
+
+// Calls f with every record of a grid as a run reads it.
+template <class F>
+void forEachRecord(const ExportTable &grid, F f)
+{
+    GridRows rows(grid);
+    rows.open();
+    while (const Row *row = rows.next())
+        f(*row);
+}
 
 // A fresh SQLite file holding the statements' tables and rows.
 inline bool build(const QString &path, const QStringList &statements)

@@ -117,7 +117,16 @@ void TConversionWindow::buildControls()
     if (m_form.delimiterNote) {
         auto *cxLabel2 = new QLabel("Please Note: CSV Delimiter must be a pipe {|}  ");
         cxLabel2->setObjectName("cxLabel2");
-        top->addWidget(cxLabel2, 1, 1, 1, 2);
+        top->addWidget(cxLabel2, 1, 1, 1, m_form.rowCounter ? 1 : 2);
+    }
+    if (m_form.rowCounter) {
+        // On a row of its own, under the load button, so that a long count
+        // never runs into the clearing captions.
+        m_lblCnt = new QLabel("Importing : 0");
+        m_lblCnt->setObjectName("lblCnt");
+        m_lblCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_lblCnt->setMinimumWidth(m_lblCnt->fontMetrics().horizontalAdvance("Importing : 8888888/8888888") + 8);
+        top->addWidget(m_lblCnt, 1, 2);
     }
 
     auto *clearing = new QHBoxLayout;
@@ -135,12 +144,6 @@ void TConversionWindow::buildControls()
         clearing->addWidget(m_chkTruncate);
     }
     clearing->addStretch(1);
-    if (m_form.rowCounter) {
-        m_lblCnt = new QLabel("Importing : 0");
-        m_lblCnt->setObjectName("lblCnt");
-        m_lblCnt->setMinimumWidth(200);
-        clearing->addWidget(m_lblCnt);
-    }
     top->addLayout(clearing, 2, 0, 1, 3);
     top->setColumnStretch(1, 1);
 

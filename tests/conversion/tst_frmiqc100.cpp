@@ -118,6 +118,18 @@ private slots:
         QCOMPARE(part<QRadioButton>(w, "rbTruncate")->text(),
                  QString("Truncate Table of ALL Records before Importing"));
         QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 0"));
+        // The counter stands on a row of its own, clear of the clearing
+        // captions however long the count grows.
+        QTRY_VERIFY(w->isVisible());
+        part<QLabel>(w, "lblCnt")->setText("Importing : 100000/100000");
+        QApplication::processEvents();
+        const auto area = [w](QWidget *c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+        const QRect counter = area(part<QLabel>(w, "lblCnt"));
+        for (const char *option : { "rbDelete", "rbTruncate" }) {
+            const QRect caption = area(part<QRadioButton>(w, option));
+            QVERIFY2(counter.bottom() < caption.top() || counter.top() > caption.bottom(), option);
+        }
+        QVERIFY(counter.width() >= part<QLabel>(w, "lblCnt")->sizeHint().width());
         QCOMPARE(part<QToolButton>(w, "dxProcess")->text(), QString("Import Grid"));
         QCOMPARE(part<QToolButton>(w, "dxExit")->text(), QString("Exit"));
     }
