@@ -2,6 +2,7 @@
 #include "login/frmcmn997.h"
 #include "login/frmcmn999.h"
 #include "login/startup.h"
+#include "messaging/birthdaysms.h"
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
 #include "shell/commandline.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     QtDialogs windows;
     installDialogSeam(&windows);
 
+    syssms_InstallBirthdayStep();
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
     installBranchSwitchWindow();
 

@@ -6,6 +6,7 @@
 #include "mainstatustexts.h"
 #include "maintoolpanel.h"
 #include "mdichildform.h"
+#include "session/blockingcall.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -207,8 +208,9 @@ void TfrmMAIN000::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Never close the connections under a running conversion or load.
-    if (scv_RefuseWhileRunning()) {
+    // Never close the connections under a running conversion or load, nor
+    // under a login waiting for the text-message gateway.
+    if (BlockingCall::running() || scv_RefuseWhileRunning()) {
         event->ignore();
         return;
     }

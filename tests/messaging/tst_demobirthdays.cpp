@@ -1,0 +1,92 @@
+// The demo workstation: its employee born on the day the demo was made gets
+// the demo's birthday message once the gateway address is set, once a day;
+// as made, the demo sends nothing. A real HTTP gateway on 127.0.0.1 answers.
+#include "gatewayserver.h"
+#include "login/loginsequence.h"
+#include "login/startup.h"
+#include "messaging/birthdaysms.h"
+#include "platform/demoworkstation.h"
+#include "platform/serverclock.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
+#include "testsupport.h"
+#include <QtTest>
+
+namespace {
+QString q(const QString &v) { return sfg_Quoted(v); }
+}
+
+class TestDemoBirthdays : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    QString demo;
+
+    bool logIn()
+    {
+        return StartUp_Run([] { return sli_VerifyDatabase("Demo Company") && sli_LogIn("DEMO", "DEMO", gDBaseRecID, "", ""); });
+    }
+
+private slots:
+    void init()
+    {
+        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        home = std::make_unique<TestHome>();
+        demo = home->path() + "demo";
+        QString error;
+        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
+        sfg_SetSettingsFile(DemoWorkstation::settingsPath(demo));
+        gSuite = "SALVERN";
+        gModCode = "SYS";
+        gEXEName = "iqconvert";
+        syssms_InstallBirthdayStep();
+    }
+    void cleanup()
+    {
+        sli_SetBirthdayStep(nullptr);
+        TgData::instance().Close_Query_SLV();
+        TgData::instance().Salvern.close();
+        TcData::instance().CloseDB_Common();
+        TtData::instance().SalvernTILL.close();
+        TnData::instance().SalvernVPN.close();
+        sfg_SetSettingsFile(QString());
+        ServerClock::setFixed(QDateTime());
+        home.reset();
+    }
+
+    void loginSendsOnce()
+    {
+        GatewayServer server;
+        runOnSqliteFile(demo + "/company.db",
+                        { "UPDATE SYSParameter SET ParamValue = " + q(server.address()) + " WHERE ParamNo = 104" });
+        ScopedRecorder rec;
+        QVERIFY(logIn());
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests[0].field("to"), QString("0825550101"));
+        QCOMPARE(server.requests[0].field("text"), QString("happy Birthday  Thandi Mokoena ! From all of us at Demo Trading"));
+        QCOMPARE(server.requests[0].field("from"), QString("DEMO"));
+        QCOMPARE(readColumn(demo + "/company.db", "SELECT EmplNo || ' ' || TranDate FROM EMPTxans"),
+                 QStringList{ "E001 2024/03/05" });
+
+        QVERIFY(logIn());
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY2(rec.ofKind("error").isEmpty(), qPrintable(rec.last().text));
+    }
+
+    // As made, the demo has no gateway address: nothing is sent.
+    void blankAddressAsMade()
+    {
+        ScopedRecorder rec;
+        QVERIFY(logIn());
+        QCOMPARE(sli_BirthdayReport.birthdays, 1);
+        QCOMPARE(sli_BirthdayReport.notConfigured, 1);
+        QVERIFY(readColumn(demo + "/company.db", "SELECT count(*) FROM EMPTxans") == QStringList{ "0" });
+        QVERIFY(rec.entries.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoBirthdays)
+#include "tst_demobirthdays.moc"
