@@ -41,25 +41,27 @@ bool sli_Process_Employee_Birthday_SMS()
     if (today.isEmpty())
         return false;   // the server's date could not be read (reported)
 
+    // The branch's employees whose birthday (month and day) is today, with
+    // the number of today's messages each has had.
     ReadQuery &query = TgData::instance().vLoadQuery2;
-    query.close();
-    query.clear();
-    query.add("SELECT T0.[EmplNo], T0.[EmplName], T0.[BirthDate], T0.[IDNo], T0.[Telephone], T0.[CellPhone], ");
-    query.add(" COUNT(T1.EmplNo) AS [SMSSent]");
-    query.add(" FROM EMPMaster T0 WITH (NOLOCK)");
-    query.add(" LEFT OUTER JOIN EMPTxans T1");
-    query.add(" ON T1.[CO] = T0.[CO]");
-    query.add(" AND T1.[Branch] = T0.[Branch]");
-    query.add(" AND T1.[EmplNo] = T0.[EmplNo]");
-    query.add(" AND T1.[TranDate] = " + q(today));
-    query.add(" AND T1.[TxTp] = " + q(kTxTp));
-    query.add(" WHERE T0.[CO] = " + q(gCO));
-    query.add(" AND T0.[Branch] = " + q(gBranch));
-    query.add(" AND SUBSTRING(T0.[BirthDate], 6, 5) = SUBSTRING(" + q(today) + ", 6, 5)");
-    query.add(" GROUP BY T0.[EmplNo], T0.[EmplName], T0.[BirthDate], T0.[IDNo], T0.[Telephone], T0.[CellPhone]");
-    query.add(" ORDER BY [EmplName]");
-    if (!openFilledReported(query, { "999999", "SQL Error on Table: [EMPMaster] :-", "DataSLV",
-                                     "sli_Process_Birthday_SMSs" }))
+    const QStringList lines{
+        "SELECT T0.[EmplNo], T0.[EmplName], T0.[BirthDate], T0.[IDNo], T0.[Telephone], T0.[CellPhone], ",
+        " COUNT(T1.EmplNo) AS [SMSSent]",
+        " FROM EMPMaster T0 WITH (NOLOCK)",
+        " LEFT OUTER JOIN EMPTxans T1",
+        " ON T1.[CO] = T0.[CO]",
+        " AND T1.[Branch] = T0.[Branch]",
+        " AND T1.[EmplNo] = T0.[EmplNo]",
+        " AND T1.[TranDate] = " + q(today),
+        " AND T1.[TxTp] = " + q(kTxTp),
+        " WHERE T0.[CO] = " + q(gCO),
+        " AND T0.[Branch] = " + q(gBranch),
+        " AND SUBSTRING(T0.[BirthDate], 6, 5) = SUBSTRING(" + q(today) + ", 6, 5)",
+        " GROUP BY T0.[EmplNo], T0.[EmplName], T0.[BirthDate], T0.[IDNo], T0.[Telephone], T0.[CellPhone]",
+        " ORDER BY [EmplName]",
+    };
+    if (!openReported(query, lines,
+                      { "999999", "SQL Error on Table: [EMPMaster] :-", "DataSLV", "sli_Process_Birthday_SMSs" }))
         return false;
     QList<Employee> employees;
     for (; !query.eof(); query.next())

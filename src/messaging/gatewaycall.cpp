@@ -23,12 +23,9 @@ QString sysc_MaskSecrets(const QString &text, const QStringList &secrets)
     for (const QString &secret : secrets) {
         if (secret.isEmpty())
             continue;
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
-        const QString lowerEncoded = encoded.toLower();   // %2f as well as %2F
-        const QString pretty = QUrl::fromPercentEncoding(encoded.toLatin1());
-        for (const QString &form : { encoded, lowerEncoded, secret, pretty })
-            if (!form.isEmpty())
-                out.replace(form, kSecretMask);
+        // Encoded: "%2f" as well as "%2F".
+        out.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), kSecretMask, Qt::CaseInsensitive);
+        out.replace(secret, kSecretMask);
     }
     return out;
 }

@@ -25,7 +25,7 @@ int sysc_GatewayTimeoutMs();
 GatewayAnswer sysc_PostToGateway(const QString &address, const QString &shownAddress, int timeoutMs,
                                  const QStringList &secrets);
 
-// The text with every secret, in every spelling an address may give it
-// (as written, percent-encoded, decoded), replaced by the mask.
+// The text with every secret, as written and percent-encoded, replaced by
+// the mask.
 QString sysc_MaskSecrets(const QString &text, const QStringList &secrets);
 inline const QString kSecretMask = QStringLiteral("********");

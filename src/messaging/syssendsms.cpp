@@ -14,13 +14,6 @@ const QString kDataModule = QStringLiteral("DataSLV");
 
 QString q(const QString &v) { return sfg_Quoted(v); }
 
-ReadQuery &fresh(ReadQuery &query)
-{
-    query.close();
-    query.clear();
-    return query;
-}
-
 // An amount with two decimals: "12.50", "-3.00", "1234567.89".
 QString amountText(double value)
 {
@@ -102,25 +95,22 @@ void sendTo(const QString &cellNo)
     syssms_ReturnMsg = sysc_ReturnMsg;
 }
 
-bool openOr(ReadQuery &query, const QString &table, const QString &routine)
+// Runs a read; a database error shows its window (the table and the routine
+// named) and gives false.
+bool openOr(ReadQuery &query, const QStringList &lines, const QString &table, const QString &routine)
 {
-    return openFilledReported(query, { "999999", "SQL Error on Table: " + table + " :-", kDataModule, routine });
+    return openReported(query, lines, { "999999", "SQL Error on Table: " + table + " :-", kDataModule, routine });
 }
 
 // Kinds "O" and "U": the users registered for the type with a cell number.
 bool sendToUsers(const QString &kind)
 {
-    ReadQuery &query = fresh(TgData::instance().vQuery11);
-    query.add("SELECT T0.*, T1.CellNo ");
-    query.add(" FROM SysUserSMS T0 WITH (NOLOCK) ");
-    query.add(" INNER JOIN SysUser T1 WITH (NOLOCK) ");
-    query.add(" ON T0.UserCode = T1.UserCode ");
-    query.add(" WHERE T0.CO = " + q(gCO));
-    query.add(" AND T0.Branch = " + q(gBranch));
-    query.add(" AND T0.TxTp = " + q(syssms_TxTp));
-    query.add(" AND T0.MsgType = " + q(kind));
-    query.add(" AND T1.CellNo <> " + q(""));
-    if (!openOr(query, "SysUserSMS", "syssms_GetUsers"))
+    ReadQuery &query = TgData::instance().vQuery11;
+    if (!openOr(query,
+                { "SELECT T0.*, T1.CellNo ", " FROM SysUserSMS T0 WITH (NOLOCK) ", " INNER JOIN SysUser T1 WITH (NOLOCK) ",
+                  " ON T0.UserCode = T1.UserCode ", " WHERE T0.CO = " + q(gCO), " AND T0.Branch = " + q(gBranch),
+                  " AND T0.TxTp = " + q(syssms_TxTp), " AND T0.MsgType = " + q(kind), " AND T1.CellNo <> " + q("") },
+                "SysUserSMS", "syssms_GetUsers"))
         return false;
     QStringList numbers;
     for (; !query.eof(); query.next())
@@ -140,15 +130,12 @@ bool sendToUsers(const QString &kind)
 // messages ("C") or for one-time passwords ("N"), in priority order.
 bool sendToContacts(bool forPasswords)
 {
-    ReadQuery &query = fresh(TgData::instance().vQuery11);
-    query.add("SELECT Account, Title, Name, Surname, CellPhone, Status ");
-    query.add(" FROM DEBContacts WITH (NOLOCK) ");
-    query.add(" WHERE CO = " + q(gCO));
-    query.add(" AND Branch = " + q(gDebBranch));
-    query.add(" AND Account = " + q(syssms_Account));
-    query.add((forPasswords ? " AND SMSOTP = " : " AND SMSTxans = ") + q("Y"));
-    query.add(" ORDER BY PrtySeq ");
-    if (!openOr(query, "DEBContacts", "sysc_SendSMS_By_TxTp"))
+    ReadQuery &query = TgData::instance().vQuery11;
+    if (!openOr(query,
+                { "SELECT Account, Title, Name, Surname, CellPhone, Status ", " FROM DEBContacts WITH (NOLOCK) ",
+                  " WHERE CO = " + q(gCO), " AND Branch = " + q(gDebBranch), " AND Account = " + q(syssms_Account),
+                  (forPasswords ? " AND SMSOTP = " : " AND SMSTxans = ") + q("Y"), " ORDER BY PrtySeq " },
+                "DEBContacts", "sysc_SendSMS_By_TxTp"))
         return false;
     QStringList numbers;
     for (; !query.eof(); query.next())
@@ -170,18 +157,14 @@ bool sendToContacts(bool forPasswords)
 // number is the account; always with a one-time-password request.
 bool sendToVipMember(bool forPasswords)
 {
-    ReadQuery &query = fresh(TgData::instance().vQuery11);
-    if (forPasswords) {
-        query.add("SELECT [Name], [CellNo] FROM POSVIPMembers WITH (NOLOCK)");
-        query.add(" WHERE [VIPCardNo] = " + q(syssms_Account));
-        query.add(" OR [CellNo] = " + q(syssms_Account));
-    } else {
-        query.add("SELECT Name, CellNo ");
-        query.add(" FROM POSVIPMembers WITH (NOLOCK) ");
-        query.add(" WHERE VIPCardNo = " + q(syssms_Account));
-        query.add(" OR CellNo = " + q(syssms_Account));
-    }
-    if (!openOr(query, "POSVIPMembers",
+    ReadQuery &query = TgData::instance().vQuery11;
+    const QString account = q(syssms_Account);
+    const QStringList lines = forPasswords
+        ? QStringList{ "SELECT [Name], [CellNo] FROM POSVIPMembers WITH (NOLOCK)", " WHERE [VIPCardNo] = " + account,
+                       " OR [CellNo] = " + account }
+        : QStringList{ "SELECT Name, CellNo ", " FROM POSVIPMembers WITH (NOLOCK) ", " WHERE VIPCardNo = " + account,
+                       " OR CellNo = " + account };
+    if (!openOr(query, lines, "POSVIPMembers",
                 forPasswords ? "syssms_Process_VIPMember_OTP" : "syssms_Process_VIPMember_SMS"))
         return false;
     if (query.eof()) {
@@ -221,16 +204,13 @@ bool syssms_SendSMS()
         return false;
     }
 
-    ReadQuery &query = fresh(TgData::instance().vQuery10);
-    query.add("SELECT * FROM SysTxanSMS WITH (NOLOCK) ");
-    query.add(" WHERE [CO] = " + q(gCO));
-    query.add(" AND [Branch] = " + q(gBranch));
-    query.add(" AND [TxTp] = " + q(syssms_TxTp));
-    if (syssms_MsgType.trimmed() == "O")
-        query.add(" AND [MsgType] IN (" + q("O") + "," + q("N") + ")");
-    else
-        query.add(" AND [MsgType] <> " + q("O"));
-    if (!openOr(query, "SysTxanSMS", "syssms_GetTxTp"))
+    ReadQuery &query = TgData::instance().vQuery10;
+    const QString kinds = syssms_MsgType.trimmed() == "O" ? " AND [MsgType] IN (" + q("O") + "," + q("N") + ")"
+                                                          : " AND [MsgType] <> " + q("O");
+    if (!openOr(query,
+                { "SELECT * FROM SysTxanSMS WITH (NOLOCK) ", " WHERE [CO] = " + q(gCO), " AND [Branch] = " + q(gBranch),
+                  " AND [TxTp] = " + q(syssms_TxTp), kinds },
+                "SysTxanSMS", "syssms_GetTxTp"))
         return false;
     QList<MessageRow> rows;
     for (; !query.eof(); query.next())

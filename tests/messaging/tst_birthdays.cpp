@@ -85,13 +85,6 @@ class TestBirthdays : public QObject
     std::unique_ptr<GatewayServer> server;
     QString companyDb;
 
-    QStringList numbersSent() const
-    {
-        QStringList numbers;
-        for (const GatewayServer::Request &r : server->requests)
-            numbers << r.field("to");
-        return numbers;
-    }
     QStringList recorded() const
     {
         return readColumn(companyDb, "SELECT EmplNo FROM EMPTxans WHERE TxTp = 'POSEMP' ORDER BY RecID");
@@ -139,7 +132,7 @@ private slots:
     {
         ScopedRecorder rec;
         QVERIFY(runOn(QDate(2024, 3, 5)));
-        QCOMPARE(numbersSent(), QStringList({ "0821110001", "0821110002", "0821110007" }));
+        QCOMPARE(server->recipients(), QStringList({ "0821110001", "0821110002", "0821110007" }));
         QCOMPARE(server->requests[0].field("text"), QString("happy Birthday  Anna ! From the team"));
         QCOMPARE(server->requests[0].field("from"), QString("SALVERN"));
         QCOMPARE(server->requests[0].field("password"), QString("gw-secret"));
@@ -236,7 +229,7 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QStringList, numbers);
         runOn(today);
-        QCOMPARE(numbersSent(), numbers);
+        QCOMPARE(server->recipients(), numbers);
     }
 
     void databaseErrors()
@@ -296,7 +289,7 @@ private slots:
         QVERIFY(TgData::instance().Salvern.isOpen());
         QCOMPARE(w.xReturn(), QString("OK"));
         QVERIFY(!w.isVisible());
-        QCOMPARE(numbersSent(), QStringList({ "0821110001", "0821110002", "0821110007" }));   // one login only
+        QCOMPARE(server->recipients(), QStringList({ "0821110001", "0821110002", "0821110007" }));   // one login only
         QCOMPARE(recorded().size(), 3);
         QVERIFY(!BlockingCall::running());
 

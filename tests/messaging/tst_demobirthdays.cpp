@@ -2,6 +2,7 @@
 // the demo's birthday message once the gateway address is set, once a day;
 // as made, the demo sends nothing. A real HTTP gateway on 127.0.0.1 answers.
 #include "gatewayserver.h"
+#include "loginfixture.h"
 #include "login/loginsequence.h"
 #include "login/startup.h"
 #include "messaging/birthdaysms.h"
@@ -47,13 +48,9 @@ private slots:
     void cleanup()
     {
         sli_SetBirthdayStep(nullptr);
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        TtData::instance().SalvernTILL.close();
+        LoginFixture::tearDown();   // the connections and the clock
         TnData::instance().SalvernVPN.close();
         sfg_SetSettingsFile(QString());
-        ServerClock::setFixed(QDateTime());
         home.reset();
     }
 

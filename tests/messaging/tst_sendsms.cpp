@@ -98,13 +98,6 @@ class TestSendSms : public QObject
     std::unique_ptr<GatewayServer> server;
     QString companyDb;
 
-    QStringList numbersSent() const
-    {
-        QStringList numbers;
-        for (const GatewayServer::Request &r : server->requests)
-            numbers << r.field("to");
-        return numbers;
-    }
 
 private slots:
     void init()
@@ -184,7 +177,7 @@ private slots:
         syssms_Account = account;
         QCOMPARE(syssms_SendSMS(), result);
         QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.last().text));
-        QCOMPARE(numbersSent(), numbers);
+        QCOMPARE(server->recipients(), numbers);
         QCOMPARE(syssms_Tally.sent, numbers.size());
         QCOMPARE(readColumn(companyDb, "SELECT count(*) FROM SysTxanOTP").value(0).toInt(), passwordRequests);
     }

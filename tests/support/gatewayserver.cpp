@@ -55,6 +55,14 @@ GatewayServer::~GatewayServer()
     m_server->close();
 }
 
+QStringList GatewayServer::recipients() const
+{
+    QStringList numbers;
+    for (const Request &r : requests)
+        numbers << r.field("to");
+    return numbers;
+}
+
 quint16 GatewayServer::port() const { return m_server->serverPort(); }
 
 QString GatewayServer::address() const

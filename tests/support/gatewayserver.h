@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
     quint16 port() const;
     // The address to put into the gateway parameter: "http://127.0.0.1:port/api/sms?".
     QString address() const;
+
+    // The recipient ("to") of every request, in order.
+    QStringList recipients() const;
 
     Answer answer = Answer::Accepted;
     int delayMs = 0;           // before answering
