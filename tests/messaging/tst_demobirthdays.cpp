@@ -1,17 +1,11 @@
 // The demo workstation: its employee born on the day the demo was made gets
 // the demo's birthday message once the gateway address is set, once a day;
 // as made, the demo sends nothing. A real HTTP gateway on 127.0.0.1 answers.
+#include "demofixture.h"
 #include "gatewayserver.h"
-#include "loginfixture.h"
 #include "login/loginsequence.h"
-#include "login/startup.h"
 #include "messaging/birthdaysms.h"
-#include "platform/demoworkstation.h"
-#include "platform/serverclock.h"
 #include "session/commonfunctions.h"
-#include "session/datamodules.h"
-#include "session/sessionstate.h"
-#include "session/settings.h"
 #include "testsupport.h"
 #include <QtTest>
 
@@ -26,31 +20,19 @@ class TestDemoBirthdays : public QObject
     std::unique_ptr<TestHome> home;
     QString demo;
 
-    bool logIn()
-    {
-        return StartUp_Run([] { return sli_VerifyDatabase("Demo Company") && sli_LogIn("DEMO", "DEMO", gDBaseRecID, "", ""); });
-    }
+    bool logIn() { return DemoFixture::startAs("DEMO", "DEMO"); }
 
 private slots:
     void init()
     {
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         home = std::make_unique<TestHome>();
-        demo = home->path() + "demo";
-        QString error;
-        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
-        sfg_SetSettingsFile(DemoWorkstation::settingsPath(demo));
-        gSuite = "SALVERN";
-        gModCode = "SYS";
-        gEXEName = "iqconvert";
+        demo = DemoFixture::setUp(home->path());
         syssms_InstallBirthdayStep();
     }
     void cleanup()
     {
         sli_SetBirthdayStep(nullptr);
-        LoginFixture::tearDown();   // the connections and the clock
-        TnData::instance().SalvernVPN.close();
-        sfg_SetSettingsFile(QString());
+        DemoFixture::tearDown();
         home.reset();
     }
 
