@@ -1,5 +1,6 @@
 #include "login/frmcmn999.h"
 #include "login/startup.h"
+#include "messaging/birthdaysms.h"
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
 #include "cli/commandline.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     QtDialogs windows;
     installDialogSeam(&windows);
 
+    syssms_InstallBirthdayStep();
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
     TfrmMAIN000::installBranchSwitchWindow();
 

@@ -2,6 +2,7 @@
 #include "commandprogress.h"
 #include "login/loginwindowlogic.h"
 #include "login/startup.h"
+#include "messaging/birthdaysms.h"
 #include "platform/sqllog.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
@@ -104,6 +105,7 @@ bool CommandSession::start()
     gModCode = "SYS";
     sfg_InitGlobalVars();
     createDataModules();
+    syssms_InstallBirthdayStep();   // the login sends the birthday messages, as the desktop's does
     if (StartUp_Run([this] { return logIn(); }))
         return true;
     bool settingsFound = false;

@@ -1,6 +1,7 @@
 #include "frmcmn999.h"
 #include "frmcmn999a.h"
 #include "overridefields.h"
+#include "session/blockingcall.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
@@ -112,6 +113,8 @@ void TfrmCMN999::applyPictures()
 
 void TfrmCMN999::btnOKClick()
 {
+    if (BlockingCall::running())
+        return;   // the login is waiting for the text-message gateway
     const TLoginWindowLogic::Outcome outcome =
         logic.btnOKClick(cmbDatabase->currentText(), edUserCode->text(), edUserPswd->text());
     if (outcome.close) {
@@ -137,6 +140,8 @@ void TfrmCMN999::btnOKClick()
 
 void TfrmCMN999::btnCancelClick()
 {
+    if (BlockingCall::running())
+        return;
     logic.btnCancelClick();
     done(QDialog::Rejected);
 }

@@ -74,6 +74,11 @@ QStringList commonRows()
                    { "SALVERN", "C", "", "40", "Cost Decimals", "2" });
     rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
                    { "SALVERN", "C", "", "32", "Currency", "ZAR" });
+    // The text-message gateway: sender, address, user name and password.
+    for (const auto &p : QList<QStringList>{ { "99", "SMS Sender Name" }, { "104", "SMS Gateway Address" },
+                                             { "105", "SMS Gateway User" }, { "106", "SMS Gateway Password" } })
+        rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                       { "SALVERN", "M", "SYS", p[0], p[1], "" });
     // Access points of this program.
     rows << insert("vcSysAccess", { "Suite", "ModCode", "AccessNo", "AccessName" },
                    { "SALVERN", "SYS", "1", "Switch Company / Branch" });
@@ -84,6 +89,32 @@ QStringList commonRows()
         rows << insert("vcSysTxTp",
                        { "Suite", "TxTp", "TxTpDesc", "DrCr", "ApplyTax", "AllowDiscount", "AllowGL", "TxTpType" },
                        QStringList{ "SALVERN" } + tx);
+    return rows;
+}
+
+// The birthday messages: a template, two employees (one born on the day the
+// demo is made) with their cell numbers as contacts, and the gateway
+// parameters with the address blank, so that nothing is sent until one is set.
+QStringList birthdayRows(const QDate &today)
+{
+    QStringList rows;
+    for (const auto &p : QList<QStringList>{ { "99", "DEMO" }, { "104", "" }, { "105", "" }, { "106", "" } })
+        rows << insert("SYSParameter", { "CO", "Branch", "ModCode", "UserCode", "ParamNo", "ParamValue" },
+                       { "01", "001", "SYS", "", p[0], p[1] });
+    rows << insert("SysTxanSMS", { "CO", "Branch", "TxTp", "MsgType", "TxtHeader", "TxtTrailer" },
+                   { "01", "001", "POSEMP", "C", "Happy Birthday @AccName#!", "From all of us at Demo Trading" });
+    QDate other = today.addDays(100);
+    if (other.month() == 2 && other.day() == 29)
+        other = other.addDays(1);   // a date that 1985 had
+    for (const auto &e : QList<QStringList>{
+             { "E001", "Thandi Mokoena", QString("1992/%1").arg(today.toString("MM/dd")), "9203055800081", "0825550101" },
+             { "E002", "Pieter van Wyk", QString("1985/%1").arg(other.toString("MM/dd")), "8506125800082", "0835550102" } }) {
+        rows << insert("EMPMaster", { "CO", "Branch", "EmplNo", "EmplName", "BirthDate", "IDNo", "CellPhone" },
+                       { "01", "001", e[0], e[1], e[2], e[3], e[4] });
+        rows << insert("DEBContacts", { "CO", "Branch", "Account", "Name", "CellPhone", "Status", "SMSTxans", "SMSOTP",
+                                        "PrtySeq" },
+                       { "01", "001", e[0], e[1], e[4], "A", "Y", "N", "1" });
+    }
     return rows;
 }
 
@@ -139,6 +170,7 @@ QStringList companyRows()
         rows << insert("SYSGrpAccess", { "CO", "UserGroup", "ModCode", "AccessNo", "AvvessName", "Options" },
                        { co, "ADMIN", "SYS", "1", "Switch Company / Branch", "Y" });
     }
+    rows << birthdayRows(today);
     return rows;
 }
 }

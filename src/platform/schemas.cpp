@@ -103,6 +103,22 @@ QStringList company()
         createTable("SYSGrpRepAccess", "UserGroup 10, AccessLevel I"),
         createTable("SYSUserRepAccess", "CO 10, Branch 10, UserCode 10, AccessLevel I, AllowAccess I"),
         createTable("SYSDBConfig", "DBVersion 20"),
+        // Text messages: templates per transaction type, the users registered
+        // for them, customer contacts, loyalty members, one-time-password
+        // requests; employees and their birthday messages.
+        createTable("SysTxanSMS", "CO 10, Branch 10, TxTp 6, MsgType 1, TxtHeader 1024, TxtTrailer 1024"),
+        createTable("SysUserSMS", "CO 10, Branch 10, TxTp 6, MsgType 1, UserCode 10"),
+        createTable("DEBContacts",
+                    "CO 10, Branch 10, Account 10, Title 10, Name 50, Surname 50, CellPhone 20, Status 1, "
+                    "SMSTxans 1, SMSOTP 1, PrtySeq I"),
+        createTable("POSVIPMembers", "CO 10, Name 50, CellNo 20, VIPCardNo 20"),
+        createTable("SysTxanOTP",
+                    "CO 10, Branch 10, TxTp 6, TxTpKey 50, Status 1, OTP I, CellNo 20, ReqDate 10, ReqTime 8, "
+                    "ReqUser 10, ReqMacID 20, UpdDate 10, UpdTime 8, DocNo 20, SMSMessage max"),
+        createTable("EMPMaster",
+                    "CO 10, Branch 10, EmplNo 10, EmplName 50, BirthDate 10, IDNo 20, Telephone 20, CellPhone 20"),
+        createTable("EMPTxans",
+                    "CO 10, Branch 10, EmplNo 10, TranDate 10, TxTp 6, Details 50, Reference 50, DrCr 1, Amount F"),
         // Written by the department conversion; the numbers are typed, so a
         // literal that is no number is refused as the server refuses it.
         createTable("STKDept",

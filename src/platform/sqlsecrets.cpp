@@ -59,7 +59,7 @@ QString textOf(const QString &s, const Token &t) { return s.mid(t.begin, t.end -
 
 bool isSecretColumn(const QString &column)
 {
-    static const QStringList secret{ "USERPSWD", "OTP" };
+    static const QStringList secret{ "USERPSWD", "OTP", "SMSMESSAGE" };
     return secret.contains(column.trimmed(), Qt::CaseInsensitive);
 }
 

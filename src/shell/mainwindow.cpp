@@ -6,6 +6,7 @@
 #include "mainmenu.h"
 #include "mainstatustexts.h"
 #include "maintoolpanel.h"
+#include "session/blockingcall.h"
 #include "session/mdichildform.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
@@ -221,8 +222,9 @@ void TfrmMAIN000::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Never close the connections under a running conversion or load.
-    if (scv_RefuseWhileRunning()) {
+    // Never close the connections under a running conversion or load, nor
+    // under a login waiting for the text-message gateway.
+    if (BlockingCall::running() || scv_RefuseWhileRunning()) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
+#include "demofixture.h"
 #include "testsupport.h"
 #include <QFile>
 #include <QtTest>
@@ -21,35 +22,17 @@ class TestStartUp : public QObject
     QString demo;
 
     // The start-up with a headless login of the given user.
-    bool startAs(const QString &user, const QString &password)
-    {
-        return StartUp_Run([&] {
-            return sli_VerifyDatabase("Demo Company") && sli_LogIn(user, password, gDBaseRecID, "", "");
-        });
-    }
+    bool startAs(const QString &user, const QString &password) { return DemoFixture::startAs(user, password); }
 
 private slots:
     void init()
     {
-        ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         home = std::make_unique<TestHome>();
-        demo = home->path() + "demo";
-        QString error;
-        QVERIFY2(DemoWorkstation::create(demo, false, &error), qPrintable(error));
-        sfg_SetSettingsFile(DemoWorkstation::settingsPath(demo));
-        gSuite = "SALVERN";
-        gModCode = "SYS";
-        gEXEName = "iqconvert";
+        demo = DemoFixture::setUp(home->path());
     }
     void cleanup()
     {
-        TgData::instance().Close_Query_SLV();
-        TgData::instance().Salvern.close();
-        TcData::instance().CloseDB_Common();
-        TtData::instance().SalvernTILL.close();
-        TnData::instance().SalvernVPN.close();
-        sfg_SetSettingsFile(QString());
-        ServerClock::setFixed(QDateTime());
+        DemoFixture::tearDown();
         home.reset();
     }
 

@@ -1,0 +1,146 @@
+#include "gatewayserver.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+QUrlQuery GatewayServer::Request::query() const
+{
+    const qsizetype mark = target.indexOf('?');
+    return QUrlQuery(mark < 0 ? QString() : QString::fromLatin1(target.mid(mark + 1)));
+}
+
+QString GatewayServer::Request::field(const QString &name) const
+{
+    return query().queryItemValue(name, QUrl::FullyDecoded);
+}
+
+GatewayServer::GatewayServer()
+    : m_server(std::make_unique<QTcpServer>())
+{
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    QObject::connect(m_server.get(), &QTcpServer::newConnection, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+GatewayServer::GatewayServer(const QSslConfiguration &tls)
+    : m_tls(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    // A TLS connection is handed out once its handshake is done.
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+GatewayServer::~GatewayServer()
+{
+    for (QTcpSocket *socket : m_silent)
+        if (socket)
+            socket->abort();
+    m_server->close();
+}
+
+QStringList GatewayServer::recipients() const
+{
+    QStringList numbers;
+    for (const Request &r : requests)
+        numbers << r.field("to");
+    return numbers;
+}
+
+quint16 GatewayServer::port() const { return m_server->serverPort(); }
+
+QString GatewayServer::address() const
+{
+    return QString("%1://127.0.0.1:%2/api/sms?").arg(m_tls ? "https" : "http").arg(port());
+}
+
+void GatewayServer::serve(QTcpSocket *socket)
+{
+    socket->setParent(m_server.get());
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        Request r;
+        r.head = buffer->left(end);
+        const QList<QByteArray> first = r.head.left(r.head.indexOf("\r\n")).split(' ');
+        r.method = first.value(0);
+        r.target = first.value(1);
+        requests.append(r);
+        buffer->clear();
+        if (answer == Answer::NoAnswer) {
+            m_silent.append(socket);
+            return;
+        }
+        QPointer<QTcpSocket> later(socket);
+        QTimer::singleShot(delayMs, m_server.get(), [this, later] {
+            if (later)
+                respond(later);
+        });
+    });
+}
+
+void GatewayServer::respond(QTcpSocket *socket)
+{
+    QByteArray status = "200 OK", type = "application/json", body;
+    switch (answer) {
+    case Answer::Accepted:
+        body = "{\"status\":1,\"message\":\"Message queued\",\"details\":\"1 credit used\"}";
+        break;
+    case Answer::Refused:
+        body = "{\"status\":0,\"message\":\"Insufficient credits\",\"details\":\"Top up your account\"}";
+        break;
+    case Answer::NotJson:
+        type = "text/html";
+        body = "<html><body>Service temporarily unavailable</body></html>";
+        break;
+    case Answer::HttpError:
+        status = "500 Internal Server Error";
+        type = "text/plain";
+        body = "internal error";
+        break;
+    case Answer::NoAnswer:
+        return;
+    }
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
+                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+void useGatewayTimeout(const QString &folder, const QString &seconds)
+{
+    const QString path = QDir(folder).filePath("workstation.cnf");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Common]\r\nConnector=SQLITE\r\nDBName=common.db\r\n[Local]\r\nConnector=SQLITE\r\nDBName=till.db\r\n"
+              "[Till]\r\nCompany=01\r\nBranch=001\r\n[IQConvert]\r\nSMSTimeout="
+              + seconds.toLatin1() + "\r\n");
+    ini.close();
+    // Reading the settings also sets the workstation's company and branch;
+    // the test's own stay.
+    const QString co = gCO, branch = gBranch, key = gSessionKEY;
+    sfg_SetSettingsFile(path);
+    const bool read = sfg_ReadSysReg();
+    gCO = co;
+    gBranch = branch;
+    gSessionKEY = key;
+    QVERIFY(read);
+}
