@@ -8,6 +8,7 @@
 #include "shell/mainwindow.h"
 #include "shell/qtdialogs.h"
 #include "platform/demoworkstation.h"
+#include "tillschema/upgradedisplays.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,6 +18,7 @@ namespace {
 bool LogIn()
 {
     TfrmCMN999 window;
+    const TillUpgradeStatusBar tillStatus(window.StatusBar1, &window);
     window.exec();
     return window.xReturn() == "OK";
 }
@@ -52,6 +54,7 @@ int main(int argc, char **argv)
     QtDialogs windows;
     installDialogSeam(&windows);
 
+    tb_InstallTillSchemaStep();
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
     installBranchSwitchWindow();
 

@@ -7,6 +7,7 @@
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
 #include "session/sessionstate.h"
+#include "tillschema/upgradedisplays.h"
 #include <QFile>
 
 namespace {
@@ -106,6 +107,8 @@ bool CommandSession::start()
     gModCode = "SYS";
     sfg_InitGlobalVars();
     createDataModules();
+    tb_InstallTillSchemaStep();
+    const TillUpgradeLines till([this](const QString &line) { m_progress.message(line); });
     return StartUp_Run([this] { return logIn(); });
 }
 

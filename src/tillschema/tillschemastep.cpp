@@ -1,0 +1,132 @@
+#include "tillschemastep.h"
+#include "login/loginsequence.h"
+#include "platform/dbconnection.h"
+#include "platform/sqllog.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "tillversion.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QScopedValueRollback>
+
+namespace {
+TillUpgradeDisplay *g_display = nullptr;
+bool g_forced = false;
+bool g_running = false;
+int g_lockWaitMs = 60000;
+TillSchemaReport g_last;
+
+void started()
+{
+    if (g_display)
+        g_display->upgradeStarted();
+}
+void progress(const TillUpgradeProgress &p)
+{
+    if (g_display)
+        g_display->upgradeProgress(p);
+}
+void finished(const TillSchemaReport &r)
+{
+    if (g_display)
+        g_display->upgradeFinished(r);
+}
+
+// Runs the check and, when due, the upgrade: the caller holds the lock.
+void checkAndUpgrade(TillSchemaReport &report)
+{
+    slic_CheckDBVersions();   // its failure shows its own window and still leads to the upgrade
+    report.versionFound = gLocalDBVersion;
+    report.due = g_forced || slic_VersionIsOlder(gLocalDBVersion, gTillDBVersion);
+    if (!report.due)
+        return;
+    started();   // again after a wait: harmless
+    report.tally = tb_Upgrade(progress);
+    // A failed step leaves the version as it was, so the next login tries again.
+    if (report.tally.failures == 0 && !report.dryRun) {
+        if (slic_Update_TillDBVersion(gTillDBVersion))
+            report.versionRecorded = gTillDBVersion;
+        else
+            ++report.tally.failures;
+    }
+}
+}
+
+TillUpgradeDisplay::TillUpgradeDisplay() : m_previous(g_display) { g_display = this; }
+TillUpgradeDisplay::~TillUpgradeDisplay()
+{
+    if (g_display == this)
+        g_display = m_previous;
+}
+
+bool TillSchemaReport::succeeded() const
+{
+    if (busyElsewhere)
+        return false;
+    return !due || (tally.failures == 0 && (dryRun || !versionRecorded.isEmpty()));
+}
+
+QString TillSchemaReport::summary() const
+{
+    return "tables created " + QString::number(tally.tablesCreated) + ", columns added "
+        + QString::number(tally.columnsAdded) + ", columns widened " + QString::number(tally.columnsWidened)
+        + ", columns dropped " + QString::number(tally.columnsDropped) + ", indexes created "
+        + QString::number(tally.indexesCreated) + ", failures " + QString::number(tally.failures)
+        + ", version recorded " + (versionRecorded.isEmpty() ? QStringLiteral("none") : versionRecorded)
+        + (dryRun && due ? ", dry run: nothing written" : "");
+}
+
+void tb_InstallTillSchemaStep() { sli_SetTillSchemaStep(slic_TillSchemaCheck); }
+void tb_SetForcedUpgrade(bool on) { g_forced = on; }
+const TillSchemaReport &tb_LastTillSchemaReport() { return g_last; }
+void tb_ResetTillSchemaReport() { g_last = TillSchemaReport(); }
+void tb_SetUpgradeLockWait(int milliseconds) { g_lockWaitMs = milliseconds; }
+
+QString tb_UpgradeLockPath()
+{
+    // One lock per till database: the embedded engine's file, or the server's
+    // host and database.
+    const DbConnection &till = TtData::instance().SalvernTILL;
+    const QString key = till.isSqlite() ? QFileInfo(embeddedDatabasePath(till.databaseName())).absoluteFilePath()
+                                        : gLocHost.trimmed() + "|" + gLocDBName.trimmed();
+    const QByteArray hash = QCryptographicHash::hash(key.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QDir(QDir::tempPath()).filePath("iqconvert-till-" + QString::fromLatin1(hash.left(16)) + ".lock");
+}
+
+bool slic_TillSchemaCheck()
+{
+    if (g_running)
+        return false;   // an upgrade is already under way in this program
+    const QScopedValueRollback running(g_running, true);
+
+    TillSchemaReport report;
+    report.checked = true;
+    report.forced = g_forced;
+    report.dryRun = SqlLog::dryRun();
+    report.versionExpected = gTillDBVersion;
+    QElapsedTimer clock;
+    clock.start();
+
+    QLockFile lock(tb_UpgradeLockPath());
+    lock.setStaleLockTime(0);   // only a lock whose program has ended is stale
+    bool waited = false;
+    if (lock.tryLock(0)) {
+        checkAndUpgrade(report);
+    } else {
+        waited = true;
+        started();
+        progress({ 0, 5, "waiting for another program to finish upgrading the till database", 0, 0 });
+        if (lock.tryLock(g_lockWaitMs))
+            checkAndUpgrade(report);
+        else
+            report.busyElsewhere = true;
+    }
+    report.seconds = clock.nsecsElapsed() / 1e9;
+    g_last = report;
+    if (report.due || waited)
+        finished(report);
+    return report.succeeded();
+}
