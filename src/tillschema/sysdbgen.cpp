@@ -13,9 +13,11 @@ QString bracketed(const QString &name) { return "[" + QString(name).replace("]",
 
 ReadQuery &loadQuery() { return TtData::instance().tLoadQuery1; }
 
-// Runs the statements as one batch on the till database.
+// Runs the statements as one batch on the till database. The catalogue row
+// has been read: an open read would keep the embedded engine from dropping.
 bool execute(const QStringList &statements, int SchemaTally::*counter)
 {
+    loadQuery().close();
     sfg_AddSQL(statements.first(), "NEW");
     for (qsizetype i = 1; i < statements.size(); ++i)
         sfg_AddSQL(statements[i], QString());

@@ -23,10 +23,18 @@
 class TillWorkstation
 {
 public:
-    TillWorkstation()
+    // The till database starts as a copy of copyFrom (else empty), then the
+    // statements run on it.
+    explicit TillWorkstation(const QString &copyFrom = QString(), const QStringList &tillSetup = {})
     {
         LoginFixture::setUp(m_home.path());
         LoginFixture::connectCompany();
+        if (!copyFrom.isEmpty()) {
+            QFile::remove(tillFile());
+            QVERIFY(QFile::copy(copyFrom, tillFile()));
+        }
+        if (!tillSetup.isEmpty())
+            runOnSqliteFile(tillFile(), tillSetup);
         gSQL.clear();
         QVERIFY(TtData::instance().ConnectDB_TIL());
     }
