@@ -31,7 +31,6 @@ struct OptionRule
 
 bool everywhere(const QString &) { return true; }
 bool desktopOnly(const QString &c) { return c == kDesktop; }
-bool demoOnly(const QString &c) { return c == kDemo; }
 bool forced(const QString &c) { return c == kDemo || c == kUpgradeTill; }
 bool convertOnly(const QString &c) { return c == kConvert; }
 
