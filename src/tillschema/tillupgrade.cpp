@@ -24,12 +24,7 @@ public:
         ++m_at.done;
         show();
     }
-    TillUpgradeTally tally() const
-    {
-        const SchemaTally &t = sdb_Tally();
-        return { t.tablesDropped, t.tablesCreated, t.columnsAdded, t.columnsWidened, t.columnsDropped,
-                 t.indexesCreated, t.statements, t.failures };
-    }
+    TillUpgradeTally tally() const { return sdb_Tally(); }
 
 private:
     void show() const

@@ -4,6 +4,7 @@
 // every missing index. Every step is idempotent, so it runs on an empty, an
 // older or a current database; a failing step is reported by the execute
 // routine and the upgrade goes on with the next one.
+#include "sysdbgen.h"
 #include <QString>
 #include <functional>
 
@@ -20,18 +21,8 @@ struct TillUpgradeProgress
     QString text() const;
 };
 
-// What an upgrade did.
-struct TillUpgradeTally
-{
-    int tablesDropped = 0;
-    int tablesCreated = 0;
-    int columnsAdded = 0;
-    int columnsWidened = 0;
-    int columnsDropped = 0;
-    int indexesCreated = 0;
-    int statements = 0;   // change statements that ran (or were logged, in a dry run)
-    int failures = 0;     // statements and catalogue queries that failed
-};
+// What an upgrade did: the tally of the schema primitives.
+using TillUpgradeTally = SchemaTally;
 
 using TillProgressFn = std::function<void(const TillUpgradeProgress &)>;
 

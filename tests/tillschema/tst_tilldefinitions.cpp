@@ -145,19 +145,19 @@ private slots:
         for (const auto &[table, n] : counts)
             QVERIFY2(count(table) == n, qPrintable(table + " " + QString::number(count(table))));
 
-        QCOMPARE(f.column("SYSSaveGrids", "ScreenID"), QString("nvarchar 20 NO -"));
-        QCOMPARE(f.column("SYSSaveGrids", "GridSettings"), QString("ntext 1073741823 NO -"));
-        QCOMPARE(f.column("STKSerialMst", "GRVNo"), QString("int - YES 0"));
-        QCOMPARE(f.column("STKSerialMst", "Mass"), QString("float - YES 0"));
-        QCOMPARE(f.column("DOCDetLineDisp", "Notes"), QString("int - NO 0"));
-        QCOMPARE(f.column("DEBMaster", "CityCode"), QString("nvarchar 50 YES -"));
-        QCOMPARE(f.column("DEBMaster", "Consolidate"), QString("varchar 1 YES -"));
-        QCOMPARE(f.column("STKMaster", "Descriptions"), QString("nvarchar -1 YES -"));
-        QCOMPARE(f.column("SYSUser", "UserGroup"), QString("nvarchar 5 YES -"));
-        QCOMPARE(f.column("SYSUserGroup", "UserGroup"), QString("nvarchar 10 YES -"));
-        QCOMPARE(f.column("SYSGrpAccess", "AvvessName"), QString("nvarchar 200 YES -"));
-        QCOMPARE(f.column("SYSUserBiometrics", "FPData"), QString("sql_variant - YES -"));
-        QCOMPARE(f.column("TempDocHdr", "IBRReqNo"), QString("int - NO 0"));
+        // "type width nullable default" of columns whose notation matters.
+        const QStringList columns{
+            "SYSSaveGrids.ScreenID nvarchar 20 NO -", "SYSSaveGrids.GridSettings ntext 1073741823 NO -",
+            "STKSerialMst.GRVNo int - YES 0", "STKSerialMst.Mass float - YES 0", "DOCDetLineDisp.Notes int - NO 0",
+            "DEBMaster.CityCode nvarchar 50 YES -", "DEBMaster.Consolidate varchar 1 YES -",
+            "STKMaster.Descriptions nvarchar -1 YES -", "SYSUser.UserGroup nvarchar 5 YES -",
+            "SYSUserGroup.UserGroup nvarchar 10 YES -", "SYSGrpAccess.AvvessName nvarchar 200 YES -",
+            "SYSUserBiometrics.FPData sql_variant - YES -", "TempDocHdr.IBRReqNo int - NO 0",
+        };
+        for (const QString &c : columns) {
+            const QString table = c.section('.', 0, 0), column = c.section('.', 1).section(' ', 0, 0);
+            QCOMPARE(table + "." + column + " " + f.column(table, column), c);
+        }
         for (const QString &t : { "SYSBranch", "SYSBRShare", "SYSUserGroup" })
             QCOMPARE(f.value(QString("SELECT COLUMN_NAME FROM temp.INFORMATION_SCHEMA_COLUMNS WHERE TABLE_NAME = '%1' "
                                      "AND ORDINAL_POSITION = 1").arg(t)),
