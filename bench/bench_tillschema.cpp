@@ -136,8 +136,8 @@ int main(int argc, char **argv)
                 "they edit the catalogue through the program's own function)\n",
                 qint64(changes.size() - left), shellSeconds, left);
     std::printf("upgrade / shell time  %.2f\n", shellSeconds > 0 ? firstSeconds / shellSeconds : 0.0);
-    Bench::report("till schema upgrade, empty database (statements)", statements, firstSeconds, shellSeconds, peak);
-    Bench::report("till schema check, next login (yardstick: the first)", 1, secondSeconds, firstSeconds, peak);
+    Bench::report("till schema upgrade, empty database", statements, firstSeconds, shellSeconds, peak);
+    Bench::report("till check, next login / first", 1, secondSeconds, firstSeconds, peak);
     installDialogSeam(nullptr);
     return shellSeconds > 0 ? 0 : 1;
 }
