@@ -7,10 +7,10 @@
 #include "tillversion.h"
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopedValueRollback>
+#include <chrono>
 
 namespace {
 TillUpgradeDisplay *g_display = nullptr;
@@ -19,17 +19,17 @@ bool g_running = false;
 int g_lockWaitMs = 60000;
 TillSchemaReport g_last;
 
-void started()
+void displayStarted()
 {
     if (g_display)
         g_display->upgradeStarted();
 }
-void progress(const TillUpgradeProgress &p)
+void displayProgress(const TillUpgradeProgress &p)
 {
     if (g_display)
         g_display->upgradeProgress(p);
 }
-void finished(const TillSchemaReport &r)
+void displayFinished(const TillSchemaReport &r)
 {
     if (g_display)
         g_display->upgradeFinished(r);
@@ -43,8 +43,8 @@ void checkAndUpgrade(TillSchemaReport &report)
     report.due = g_forced || slic_VersionIsOlder(gLocalDBVersion, gTillDBVersion);
     if (!report.due)
         return;
-    started();   // again after a wait: harmless
-    report.tally = tb_Upgrade(progress);
+    displayStarted();   // again after a wait: harmless
+    report.tally = tb_Upgrade(displayProgress);
     // A failed step leaves the version as it was, so the next login tries again.
     if (report.tally.failures == 0 && !report.dryRun) {
         if (slic_Update_TillDBVersion(gTillDBVersion))
@@ -107,8 +107,7 @@ bool slic_TillSchemaCheck()
     report.forced = g_forced;
     report.dryRun = SqlLog::dryRun();
     report.versionExpected = gTillDBVersion;
-    QElapsedTimer clock;
-    clock.start();
+    const auto began = std::chrono::steady_clock::now();
 
     QLockFile lock(tb_UpgradeLockPath());
     lock.setStaleLockTime(0);   // only a lock whose program has ended is stale
@@ -117,16 +116,16 @@ bool slic_TillSchemaCheck()
         checkAndUpgrade(report);
     } else {
         waited = true;
-        started();
-        progress({ 0, 5, "waiting for another program to finish upgrading the till database", 0, 0 });
+        displayStarted();
+        displayProgress({ 0, 5, "waiting for another program to finish upgrading the till database", 0, 0 });
         if (lock.tryLock(g_lockWaitMs))
             checkAndUpgrade(report);
         else
             report.busyElsewhere = true;
     }
-    report.seconds = clock.nsecsElapsed() / 1e9;
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     g_last = report;
     if (report.due || waited)
-        finished(report);
+        displayFinished(report);
     return report.succeeded();
 }
