@@ -264,13 +264,13 @@ ColumnChange added(const QString &table, const QString &item)
     ColumnChange c;
     c.kind = ColumnChange::Add;
     c.table = table;
-    QString spec = item;
-    if (const qsizetype eq = spec.indexOf(" = '"); eq >= 0) {
-        c.defaultValue = spec.mid(eq + 4).chopped(1);
-        spec = spec.left(eq);
+    QString notation = item;
+    if (const qsizetype eq = notation.indexOf(" = '"); eq >= 0) {
+        c.defaultValue = notation.mid(eq + 4).chopped(1);
+        notation = notation.left(eq);
     }
-    c.column = spec.section(' ', 0, 0);
-    const QString kind = spec.section(' ', 1);
+    c.column = notation.section(' ', 0, 0);
+    const QString kind = notation.section(' ', 1);
     if (kind == "F")
         c.type = "float";
     else if (kind == "I")

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -115,10 +116,18 @@ bool slic_TillSchemaCheck()
     if (lock.tryLock(0)) {
         checkAndUpgrade(report);
     } else {
+        // Waits in short turns, the status shown again each turn (so the
+        // window stays drawn), until the other program is done or time is up.
         waited = true;
         displayStarted();
-        displayProgress({ 0, 5, "waiting for another program to finish upgrading the till database", 0, 0 });
-        if (lock.tryLock(g_lockWaitMs))
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockWaitMs);
+        bool locked = false;
+        do {
+            displayProgress({ 0, 5, "waiting for another program to finish upgrading the till database", 0, 0 });
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            locked = lock.tryLock(int(std::clamp<qint64>(left.count(), 0, 250)));
+        } while (!locked && std::chrono::steady_clock::now() < deadline);
+        if (locked)
             checkAndUpgrade(report);
         else
             report.busyElsewhere = true;

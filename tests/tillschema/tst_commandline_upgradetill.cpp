@@ -4,6 +4,7 @@
 // and leaves the version for the next login, refused logins and wrong usage.
 #include "testsupport.h"
 #include "tsqlforms.h"
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -127,6 +128,30 @@ private slots:
         const Run again = program(upgrade());
         QVERIFY2(again.exit == 0, qPrintable(again.err));
         QCOMPARE(again.summary(), summary(2, 0, 3, 0, 2, 0, "14.08.41"));
+        QCOMPARE(versions(), QStringList{ "14.08.41" });
+    }
+
+    // Two programs logging in at once on a new workstation: one upgrades,
+    // the other waits for it and then finds nothing to do.
+    void twoProgramsAtOnce()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("IQCONVERT_SETTINGS");
+        env.remove("IQCONVERT_HOME");
+        env.insert("IQCONVERT_PASSWORD", "DEMO");
+        QProcess a, b;
+        for (QProcess *p : { &a, &b }) {
+            p->setProcessEnvironment(env);
+            p->start(IQC_PROGRAM, upgrade());
+        }
+        QStringList summaries;
+        for (QProcess *p : { &a, &b }) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            summaries << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed().split('\n').last();
+        }
+        summaries.sort();
+        QCOMPARE(summaries, (QStringList{ summary(0, 0, 0, 0, 0, 0, "none"), summary(157, 36, 6, 0, 204, 0, "14.08.41") }));
         QCOMPARE(versions(), QStringList{ "14.08.41" });
     }
 

@@ -398,7 +398,8 @@ private slots:
     }
 
     // Another program upgrading the same till database: this one waits, and
-    // gives up when it waits too long; the next login checks again.
+    // gives up when it waits too long (the next login checks again), or goes
+    // on when the other is done.
     void anotherProgramIsUpgrading()
     {
         ws = std::make_unique<TillWorkstation>();
@@ -415,10 +416,15 @@ private slots:
                                            "the till database" });
         QCOMPARE(shown.finished.size(), 1);
 
-        other.unlock();
+        // The other program finishes while this one waits: this one goes on.
+        tb_SetUpgradeLockWait(10000);
+        shown.texts.clear();
+        shown.during = [&] { other.unlock(); };
         r = check();
         QVERIFY(r.succeeded());
         QCOMPARE(r.tally.tablesCreated, 157);
+        QVERIFY(shown.texts.first().endsWith("waiting for another program to finish upgrading the till database"));
+        QCOMPARE(shown.texts.last(), QString("Till database upgrade, step 5 of 5: creating indexes 204 of 204"));
     }
 
     void dryRunLogsAndWritesNothing()
