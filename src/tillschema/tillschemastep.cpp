@@ -12,9 +12,10 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
-TillUpgradeDisplay *g_display = nullptr;
+std::vector<TillUpgradeDisplay *> g_displays;   // the last made shows
 bool g_forced = false;
 bool g_running = false;
 int g_lockWaitMs = 60000;
@@ -22,18 +23,18 @@ TillSchemaReport g_last;
 
 void displayStarted()
 {
-    if (g_display)
-        g_display->upgradeStarted();
+    if (!g_displays.empty())
+        g_displays.back()->upgradeStarted();
 }
 void displayProgress(const TillUpgradeProgress &p)
 {
-    if (g_display)
-        g_display->upgradeProgress(p);
+    if (!g_displays.empty())
+        g_displays.back()->upgradeProgress(p);
 }
 void displayFinished(const TillSchemaReport &r)
 {
-    if (g_display)
-        g_display->upgradeFinished(r);
+    if (!g_displays.empty())
+        g_displays.back()->upgradeFinished(r);
 }
 
 // Runs the check and, when due, the upgrade: the caller holds the lock.
@@ -56,12 +57,8 @@ void checkAndUpgrade(TillSchemaReport &report)
 }
 }
 
-TillUpgradeDisplay::TillUpgradeDisplay() : m_previous(g_display) { g_display = this; }
-TillUpgradeDisplay::~TillUpgradeDisplay()
-{
-    if (g_display == this)
-        g_display = m_previous;
-}
+TillUpgradeDisplay::TillUpgradeDisplay() { g_displays.push_back(this); }
+TillUpgradeDisplay::~TillUpgradeDisplay() { std::erase(g_displays, this); }
 
 bool TillSchemaReport::succeeded() const
 {

@@ -32,7 +32,7 @@ struct TillSchemaReport
 };
 
 // What shows the upgrade while it runs. A display registers itself for its
-// lifetime (the one made last wins).
+// lifetime; the latest one alive shows.
 class TillUpgradeDisplay
 {
 public:
@@ -44,9 +44,6 @@ public:
     virtual void upgradeStarted() {}
     virtual void upgradeProgress(const TillUpgradeProgress &) {}
     virtual void upgradeFinished(const TillSchemaReport &) {}
-
-private:
-    TillUpgradeDisplay *m_previous;
 };
 
 // Installs the check as the login's till schema step.
