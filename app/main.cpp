@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 #include "shell/qtdialogs.h"
 #include "platform/demoworkstation.h"
+#include "tillschema/upgradedisplays.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -16,6 +17,7 @@ namespace {
 bool LogIn()
 {
     TfrmCMN999 window;
+    const TillUpgradeStatusBar tillStatus(window.StatusBar1, &window);
     window.exec();
     return window.xReturn() == "OK";
 }
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
     installDialogSeam(&windows);
 
     syssms_InstallBirthdayStep();
+    tb_InstallTillSchemaStep();
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
     TfrmMAIN000::installBranchSwitchWindow();
 

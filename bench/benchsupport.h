@@ -53,20 +53,12 @@ inline void appendField(QByteArray &out, QByteArray value)
     out += value;
 }
 
-// The yardstick: the sqlite3 shell creates the table with `create` in
-// `database` (a file, emptied first, or ":memory:") and imports the
-// "|"-separated rows of rowsFile into it. Seconds, or -1; the rows the table
-// then holds in *rows.
-inline double shellImport(const QString &database, const QString &create, const QString &table,
-                          const QString &rowsFile, qint64 *rows)
+// The sqlite3 shell runs the script on `database` (a file, emptied first, or
+// ":memory:"). Seconds, or -1; what it printed in *output.
+inline double shellRun(const QString &database, const QByteArray &script, QByteArray *output = nullptr)
 {
     if (database != ":memory:")
         QFile::remove(database);
-    const QByteArray script = create.toUtf8() + ";\n"
-        ".mode csv\n"
-        ".separator \"|\" \"\\n\"\n"
-        ".import '" + rowsFile.toUtf8() + "' " + table.toUtf8() + "\n"
-        "SELECT count(*) FROM " + table.toUtf8() + ";\n";
     QProcess shell;
     QElapsedTimer t;
     t.start();
@@ -82,7 +74,27 @@ inline double shellImport(const QString &database, const QString &create, const 
         return -1;
     }
     const double seconds = t.nsecsElapsed() / 1e9;
-    *rows = shell.readAllStandardOutput().trimmed().split('\n').last().toLongLong();
+    if (output)
+        *output = shell.readAllStandardOutput();
+    return seconds;
+}
+
+// The yardstick: the sqlite3 shell creates the table with `create` in
+// `database` (a file, emptied first, or ":memory:") and imports the
+// "|"-separated rows of rowsFile into it. Seconds, or -1; the rows the table
+// then holds in *rows.
+inline double shellImport(const QString &database, const QString &create, const QString &table,
+                          const QString &rowsFile, qint64 *rows)
+{
+    const QByteArray script = create.toUtf8() + ";\n"
+        ".mode csv\n"
+        ".separator \"|\" \"\\n\"\n"
+        ".import '" + rowsFile.toUtf8() + "' " + table.toUtf8() + "\n"
+        "SELECT count(*) FROM " + table.toUtf8() + ";\n";
+    QByteArray output;
+    const double seconds = shellRun(database, script, &output);
+    if (seconds >= 0)
+        *rows = output.trimmed().split('\n').last().toLongLong();
     return seconds;
 }
 

@@ -66,6 +66,7 @@ for bench in $BENCHES; do
     bench_gridload) set -- "$LINES" "$FIELDS" "$folder" ;;
     bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
+    bench_tillschema) set -- "$folder" ;;
     *) set -- ;;
   esac
   echo "Running $bench $*" >&2

@@ -5,6 +5,7 @@
 #include "platform/demoworkstation.h"
 #include "session/commonfunctions.h"
 #include "session/settings.h"
+#include "upgradetillcommand.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,10 @@ void out(const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); 
 const QString kDesktop;   // no command
 const QString kDemo = QStringLiteral("demo");
 const QString kConvert = QStringLiteral("convert");
+const QString kUpgradeTill = QStringLiteral("upgrade-till");
 
 // The commands that log in like the program and run on its databases.
-bool logsIn(const QString &command) { return command == kConvert; }
+bool logsIn(const QString &command) { return command == kConvert || command == kUpgradeTill; }
 
 struct OptionRule
 {
@@ -30,7 +32,7 @@ struct OptionRule
 
 bool everywhere(const QString &) { return true; }
 bool desktopOnly(const QString &c) { return c == kDesktop; }
-bool demoOnly(const QString &c) { return c == kDemo; }
+bool forced(const QString &c) { return c == kDemo || c == kUpgradeTill; }
 bool convertOnly(const QString &c) { return c == kConvert; }
 
 const OptionRule kOptions[] = {
@@ -38,7 +40,7 @@ const OptionRule kOptions[] = {
     { "home", true, everywhere },
     { "help", false, everywhere },
     { "demo", false, desktopOnly },
-    { "force", false, demoOnly },
+    { "force", false, forced },
     { "database", true, logsIn },
     { "user", true, logsIn },
     { "password-file", true, logsIn },
@@ -88,6 +90,8 @@ QString checkCommand(const ProgramOptions &o)
         return QString();
     if (o.command == kDemo)
         return o.arguments.size() > 1 ? "too many arguments" : QString();
+    if (o.command == kUpgradeTill)
+        return o.arguments.isEmpty() ? QString() : "too many arguments: " + o.arguments.join(' ');
     if (o.command == kConvert) {
         if (o.arguments.size() < 2)
             return "convert needs FORM and FILE";
@@ -159,6 +163,7 @@ QString programUsage()
     return "usage: iqconvert [--settings FILE] [--home DIR] [--demo]\n"
            "       iqconvert demo [DIR] [--force]\n"
            "       iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
+           "       iqconvert upgrade-till [--force] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
            "  --settings FILE  the workstation settings file (else IQCONVERT_SETTINGS, then the\n"
@@ -170,6 +175,7 @@ QString programUsage()
            "Commands:\n"
            "  demo      create a demo workstation on SQLite\n"
            "  convert   run a conversion window on an IQ export file, without windows\n"
+           "  upgrade-till  log in and bring the till database's schema up to date\n"
            "\n"
            "'iqconvert COMMAND --help' describes a command.\n";
 }
@@ -209,6 +215,23 @@ QString commandUsage(const QString &command)
               "(rows read: records in the file; statements: those sent, or logged in a dry run;\n"
               "failures: failed batches; seconds: loading and converting, without the login).\n";
     }
+    if (command == kUpgradeTill)
+        return "usage: iqconvert upgrade-till [--force] [options]\n"
+               "\n"
+               "Runs the program's start-up and login, whose till database step upgrades the\n"
+               "workstation's till database when the schema version recorded for this computer is\n"
+               "older than the program's: missing tables, columns and indexes are created, some\n"
+               "columns widened. The version is recorded only when every step succeeded.\n"
+               "\n"
+               "  --force               upgrade even when the recorded version is current\n"
+               "\n"
+            + QString::fromLatin1(kLoginOptions)
+            + "\n"
+              "With --dry-run the change statements are logged (--sql-log), not executed, and no\n"
+              "version is recorded. The last line on standard output is the summary:\n"
+              "  tables created N, columns added N, columns widened N, columns dropped N,\n"
+              "  indexes created N, failures N, version recorded V (or none)\n"
+              "Exit status here: 0 every step succeeded or nothing was due, 1 a step failed.\n";
     return programUsage();
 }
 
@@ -279,7 +302,7 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
     }
     if (!o.error.isEmpty())
         return o;
-    if (o.command != kDesktop && o.command != kDemo && o.command != kConvert) {
+    if (o.command != kDesktop && o.command != kDemo && o.command != kConvert && o.command != kUpgradeTill) {
         o.error = "unknown command " + o.command;
         o.command.clear();   // the program's usage follows
         return o;
@@ -330,6 +353,8 @@ int runCommand(const ProgramOptions &o)
         return demoCommand(o);
     if (o.command == kConvert)
         return cmd_Convert(o);
+    if (o.command == kUpgradeTill)
+        return cmd_UpgradeTill(o);
     err(programUsage());
     return ExitUsage;
 }

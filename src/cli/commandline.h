@@ -5,6 +5,7 @@
 //   iqconvert [--settings FILE] [--home DIR] [--demo]     the desktop program
 //   iqconvert demo [DIR] [--force]                         creates a demo workstation
 //   iqconvert convert FORM FILE [--clear KIND] [options]   a conversion window, headless
+//   iqconvert upgrade-till [--force] [options]             the till database's schema
 //
 // Options may stand before or after the command and its arguments; "--"
 // ends the options. Every command answers --help.

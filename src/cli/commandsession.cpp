@@ -9,6 +9,7 @@
 #include "session/dialogseam.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
+#include "tillschema/upgradedisplays.h"
 #include <QFile>
 
 namespace {
@@ -106,6 +107,8 @@ bool CommandSession::start()
     sfg_InitGlobalVars();
     createDataModules();
     syssms_InstallBirthdayStep();   // the login sends the birthday messages, as the desktop's does
+    tb_InstallTillSchemaStep();     // and upgrades the till database
+    const TillUpgradeLines till([this](const QString &line) { m_progress.message(line); });
     if (StartUp_Run([this] { return logIn(); }))
         return true;
     bool settingsFound = false;

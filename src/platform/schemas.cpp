@@ -7,6 +7,8 @@ QString createTable(const QString &table, const QString &columns, const QString 
 {
     QStringList defs{ "[" + identityName + "] int IDENTITY(1, 1) NOT NULL" };
     static const QRegularExpression width(QStringLiteral("^\\d+$"));
+    // "int default 0 (nullable)": the type, NULL, and the default.
+    static const QRegularExpression nullableDefault(QStringLiteral("^(\\S+) default (\\S+) \\(nullable\\)$"));
     for (const QString &item : columns.split(',', Qt::SkipEmptyParts)) {
         const QString spec = item.trimmed();
         const qsizetype sp = spec.indexOf(' ');
@@ -22,6 +24,12 @@ QString createTable(const QString &table, const QString &columns, const QString 
             type = "nvarchar(" + type + ") NULL";
         else if (type.endsWith(" not null") && width.match(type.section(' ', 0, 0)).hasMatch())
             type = "nvarchar(" + type.section(' ', 0, 0) + ") NOT NULL";
+        else if (type.endsWith(" not null"))
+            type = type.chopped(9) + " NOT NULL";
+        else if (const auto d = nullableDefault.match(type); d.hasMatch())
+            type = d.captured(1) + " NULL DEFAULT (" + d.captured(2) + ")";
+        else if (!type.contains("NULL", Qt::CaseInsensitive))
+            type += " NULL";
         defs << "[" + name + "] " + type;
     }
     return "CREATE TABLE [dbo].[" + table + "] (" + defs.join(", ") + ")";

@@ -7,32 +7,12 @@
 #include <QtTest>
 
 namespace {
-struct Run
-{
-    int exit = -1;
-    QString out;
-    QString err;
-    QString summary() const { return out.trimmed().split('\n').last(); }
-};
+using Run = ProgramRun;
 
 // Runs the program; a null password leaves IQCONVERT_PASSWORD unset.
 Run program(const QStringList &arguments, const QString &password = QString())
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "IQCONVERT_PASSWORD", "IQCONVERT_SETTINGS", "IQCONVERT_HOME" })
-        env.remove(name);
-    if (!password.isNull())
-        env.insert("IQCONVERT_PASSWORD", password);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(IQC_PROGRAM, arguments);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+    return runProgram(IQC_PROGRAM, arguments, password);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -21,6 +21,7 @@ void useOffscreenPlatform()
 
 #include "platform/sqlite/sqlitedialect.h"
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -61,4 +62,25 @@ QStringList readColumn(const QString &path, const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
     return out;
+}
+
+QString ProgramRun::summary() const { return out.trimmed().split('\n').last(); }
+
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &password)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "IQCONVERT_PASSWORD", "IQCONVERT_SETTINGS", "IQCONVERT_HOME" })
+        env.remove(name);
+    if (!password.isNull())
+        env.insert("IQCONVERT_PASSWORD", password);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    ProgramRun r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
 }

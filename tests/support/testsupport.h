@@ -2,6 +2,7 @@
 // Shared pieces of the tests: a recording dialog seam installed for the test's
 // lifetime and a fresh program folder.
 #include "session/recordingdialogs.h"
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Installs a RecordingDialogs for its lifetime and removes it afterwards.
@@ -30,5 +31,19 @@ void useOffscreenPlatform();
 // Creates (or extends) a SQLite database file by running SQL Server text
 // through the embedded engine, as the program itself would.
 void runOnSqliteFile(const QString &path, const QStringList &statements);
+// A program run to its end: the exit status (-1 when it did not start or did
+// not end normally), standard output and standard error; summary() is the
+// last line of the output.
+struct ProgramRun
+{
+    int exit = -1;
+    QString out;
+    QString err;
+    QString summary() const;
+};
+// Runs the program without the IQCONVERT_ variables of this environment; a
+// null password leaves IQCONVERT_PASSWORD unset.
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &password = QString());
+
 // Reads one column of every row of a query on a SQLite file, as text.
 QStringList readColumn(const QString &path, const QString &sql);

@@ -1,0 +1,176 @@
+// iqconvert upgrade-till run as its own program against a demo workstation:
+// the first login upgrades the new till database, the next has nothing to do,
+// --force upgrades again, a dry run writes nothing, a failing step exits 1
+// and leaves the version for the next login, refused logins and wrong usage.
+#include "testsupport.h"
+#include "tsqlforms.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+using Run = ProgramRun;
+
+Run program(const QStringList &arguments, const QString &password = "DEMO")
+{
+    return runProgram(IQC_PROGRAM, arguments, password);
+}
+
+QString summary(int tables, int added, int widened, int dropped, int indexes, int failures, const QString &version)
+{
+    return QString("tables created %1, columns added %2, columns widened %3, columns dropped %4, indexes created %5, "
+                   "failures %6, version recorded %7")
+        .arg(tables).arg(added).arg(widened).arg(dropped).arg(indexes).arg(failures).arg(version);
+}
+}
+
+class TestUpgradeTillCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString demo, settings, home, till;
+
+    QStringList upgrade(const QStringList &more = {}) const
+    {
+        return QStringList{ "upgrade-till", "--settings", settings, "--home", home, "--user", "DEMO" } + more;
+    }
+    QStringList versions() const { return readColumn(till, "SELECT DBVersion FROM SYSTillControl"); }
+    // The change statements of a log sent to the till database; fails the
+    // test when a statement is no T-SQL of the upgrade's forms.
+    QStringList tillChanges(const QString &log) const
+    {
+        QFile f(log);
+        if (!f.open(QIODevice::ReadOnly))
+            return { "no log" };
+        QString error;
+        QStringList changes;
+        for (const TsqlForms::Batch &b : TsqlForms::batches(QString::fromUtf8(f.readAll()), &error)) {
+            if (!b.header.contains(" on SalvernTILL"))
+                continue;
+            for (const QString &s : b.statements) {
+                if (!TsqlForms::isTillStatement(s))
+                    return { "not T-SQL of the upgrade: " + s };
+                if (b.header.startsWith("-- batch"))
+                    changes << s;
+            }
+        }
+        return error.isEmpty() ? changes : QStringList{ error };
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        demo = dir->filePath("demo");
+        home = dir->filePath("home");
+        const Run made = program({ "demo", demo });
+        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        settings = demo + "/workstation.cnf";
+        till = demo + "/till.db";
+    }
+    void cleanup() { dir.reset(); }
+
+    // The demo's first login creates the schema without a window and records
+    // the version; the next login sends no change statement to the till
+    // database; --force runs the upgrade again.
+    void firstLoginThenNothingThenForced()
+    {
+        const Run first = program(upgrade());
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        QCOMPARE(first.summary(), summary(157, 36, 6, 0, 204, 0, "14.08.41"));
+        QVERIFY2(first.out.contains("Till database: version 0.0.0 recorded, program version 14.08.41"),
+                 qPrintable(first.out));
+        QVERIFY2(!first.err.contains("error "), qPrintable(first.err));   // silent: no window
+        QVERIFY2(first.err.contains("step 5 of 5: creating indexes 204 of 204"), qPrintable(first.err));
+        QCOMPARE(versions(), QStringList{ "14.08.41" });
+
+        const QString log = dir->filePath("next.sql");
+        const Run next = program(upgrade({ "--sql-log", log }));
+        QVERIFY2(next.exit == 0, qPrintable(next.err));
+        QCOMPARE(next.summary(), summary(0, 0, 0, 0, 0, 0, "none"));
+        QVERIFY2(next.out.contains("The till database is at version 14.08.41: nothing to upgrade"), qPrintable(next.out));
+        QCOMPARE(tillChanges(log), QStringList());
+
+        const Run forced = program(upgrade({ "--force" }));
+        QVERIFY2(forced.exit == 0, qPrintable(forced.err));
+        QCOMPARE(forced.summary(), summary(1, 0, 3, 0, 2, 0, "14.08.41"));
+        QVERIFY(forced.out.contains("(upgrade forced)"));
+    }
+
+    // The dry run logs the change statements, executes none of them and
+    // records no version; the whole text is SQL Server's.
+    void dryRun()
+    {
+        const QString log = dir->filePath("dry.sql");
+        const Run r = program(upgrade({ "--dry-run", "--sql-log", log }));
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QVERIFY2(r.summary().endsWith("version recorded none, dry run: nothing written"), qPrintable(r.out));
+        const QStringList changes = tillChanges(log);
+        QCOMPARE(changes.filter(QRegularExpression("^CREATE TABLE")).size(), 157);
+        QCOMPARE(changes.filter("INTO SYSTillControl").size(), 0);
+        QCOMPARE(readColumn(till, "SELECT name FROM sqlite_master"), QStringList());
+    }
+
+    // A step that fails: exit 1, no version; once the cause is gone the next
+    // login completes the upgrade.
+    void failingStepExitsOne()
+    {
+        runOnSqliteFile(till, { "CREATE VIEW SYSTax AS SELECT 1 AS SeqNo" });
+        const Run r = program(upgrade());
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(r.summary(), summary(156, 36, 6, 0, 204, 4, "none"));
+        QVERIFY2(r.err.contains("error 900001 in DataTIL, til_ExecSQL"), qPrintable(r.err));
+        QVERIFY(QFile::exists(home + "/SQL/SQLError-TIL.TXT"));
+        QCOMPARE(versions(), QStringList());
+
+        runOnSqliteFile(till, { "DROP VIEW SYSTax" });
+        const Run again = program(upgrade());
+        QVERIFY2(again.exit == 0, qPrintable(again.err));
+        QCOMPARE(again.summary(), summary(2, 0, 3, 0, 2, 0, "14.08.41"));
+        QCOMPARE(versions(), QStringList{ "14.08.41" });
+    }
+
+    // Two programs logging in at once on a new workstation: one upgrades,
+    // the other waits for it and then finds nothing to do.
+    void twoProgramsAtOnce()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("IQCONVERT_SETTINGS");
+        env.remove("IQCONVERT_HOME");
+        env.insert("IQCONVERT_PASSWORD", "DEMO");
+        QProcess a, b;
+        for (QProcess *p : { &a, &b }) {
+            p->setProcessEnvironment(env);
+            p->start(IQC_PROGRAM, upgrade());
+        }
+        QStringList summaries;
+        for (QProcess *p : { &a, &b }) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            summaries << QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed().split('\n').last();
+        }
+        summaries.sort();
+        QCOMPARE(summaries, (QStringList{ summary(0, 0, 0, 0, 0, 0, "none"), summary(157, 36, 6, 0, 204, 0, "14.08.41") }));
+        QCOMPARE(versions(), QStringList{ "14.08.41" });
+    }
+
+    void refusedAndWrongUsage()
+    {
+        Run r = program(upgrade(), "WRONG");
+        QCOMPARE(r.exit, 3);
+        QVERIFY2(r.err.contains("Password INVALID"), qPrintable(r.err));
+        r = program(upgrade({ "extra" }));
+        QCOMPARE(r.exit, 2);
+        QVERIFY2(r.err.contains("too many arguments: extra"), qPrintable(r.err));
+        r = program(upgrade({ "--clear", "none" }));
+        QCOMPARE(r.exit, 2);
+        QVERIFY2(r.err.contains("--clear is not an option of upgrade-till"), qPrintable(r.err));
+        r = program({ "upgrade-till", "--help" });
+        QCOMPARE(r.exit, 0);
+        QVERIFY(r.out.startsWith("usage: iqconvert upgrade-till [--force] [options]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpgradeTillCommand)
+#include "tst_commandline_upgradetill.moc"
