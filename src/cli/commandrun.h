@@ -6,7 +6,10 @@
 #include "run/formspec.h"
 #include "run/rundisplay.h"
 
+class BatchTarget;
 class CommandProgress;
+class CommandSession;
+class QElapsedTimer;
 
 // The forms a command runs ("convert", "load", "process"), in catalogue order.
 QList<const FormSpec *> commandForms(const QString &command);
@@ -31,6 +34,20 @@ private:
     QString m_label;
     bool m_begun = false;
 };
+
+// The program's start-up and the login of a command: ExitCompleted when
+// both went through, else the command's exit status.
+int startCommandSession(CommandSession &session);
+
+// A run that ended before its core could start (an input that cannot be
+// read, a target that is not there): its summary.
+RunSummary unstartedRun(const QString &form, RunSummary::Outcome outcome, const QElapsedTimer &clock);
+
+// The end of a command's run: the step's progress closed, the member's notes
+// and the error file of the last failed batch on standard error, the summary
+// (its seconds since clock started) on standard output. The exit status.
+int endCommandRun(CommandProgress &progress, RunSummary &summary, const BatchTarget &target,
+                  const QElapsedTimer &clock);
 
 // The summary as the last line on standard output.
 void printSummary(const RunSummary &summary);

@@ -5,9 +5,6 @@
 #include "run/runguard.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
-#include "session/dialogseam.h"
-#include "session/sessionstate.h"
-#include "session/settings.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include <QAction>
@@ -265,14 +262,9 @@ void TConversionWindow::edCSVFileClickBtn()
 {
     if (RunGuard::busy())
         return;
-    const QString remembered = sfg_ReadSession_INIFile("IQCFolder");
-    const QString folder = remembered.trimmed().isEmpty() ? gEXEPath : remembered;
-    const QString file = dialogs().chooseOpenFile(m_form.dialogTitle, folder, QString());
-    if (file.isEmpty())
-        return;
-    m_edCSVFile->setText(file);
-    const qsizetype cut = std::max(file.lastIndexOf('/'), file.lastIndexOf('\\'));
-    sfg_WriteSession_INIFile("IQCFolder", file.left(cut + 1));
+    const QString file = sfg_ChooseImportFile(m_form.dialogTitle);
+    if (!file.isEmpty())
+        m_edCSVFile->setText(file);
 }
 
 void TConversionWindow::btnLoadCSVClick()
