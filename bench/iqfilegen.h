@@ -39,8 +39,9 @@ inline void appendNumber(QByteArray &out, quint32 whole, quint32 cents)
     out += QByteArray::number(cents);
 }
 
-// One field of a stock-like record: codes, descriptions, amounts, flags, dates.
-inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
+// One field of a stock-like record: codes, descriptions, amounts, flags, dates;
+// with `quoted`, now and then a quoted field holding "|" and doubled quotes.
+inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd, bool quoted = true)
 {
     switch (field % 8) {
     case 0:
@@ -72,7 +73,7 @@ inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
         out += QByteArray::number(rnd.below(100));
         break;
     default:
-        if (line % 50 == 0)
+        if (quoted && line % 50 == 0)
             out += "\"A|B \"\"X\"\"\"";
         else
             appendNumber(out, rnd.below(10000), rnd.below(100));
@@ -81,7 +82,9 @@ inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
 }
 
 // A file of `lines` records of `fields` fields; returns its size, or -1.
-inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7)
+// Without `quoted` no field holds a quote (every line splits into `fields`
+// fields whether quotes group or not).
+inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7, bool quoted = true)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -93,7 +96,7 @@ inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quin
         for (int field = 0; field < fields; ++field) {
             if (field)
                 buffer += '|';
-            appendField(buffer, line, field, rnd);
+            appendField(buffer, line, field, rnd, quoted);
         }
         buffer += "\r\n";
         if (buffer.size() > (1 << 20) - 4096) {

@@ -41,6 +41,16 @@ ClearOption commandClearing(const FormSpec &form, const QString &name)
     return clearingOf(form, name).value_or(form.defaultClearing);
 }
 
+bool formArguments(const QString &command, const ProgramOptions &options, FormArguments *arguments)
+{
+    arguments->form = commandForm(command, options.arguments.value(0));
+    if (!arguments->form || options.arguments.size() != 2)
+        return false;
+    arguments->file = options.arguments[1];
+    arguments->clear = commandClearing(*arguments->form, options.clear);
+    return true;
+}
+
 void CommandDisplay::showMessage(const QString &kind, const QString &text)
 {
     // The run's last message (completion, or lines that failed) follows its

@@ -20,6 +20,17 @@ QString commandFormsUsage(const QString &command);
 // The clearing chosen with --clear (the form's default when not given).
 ClearOption commandClearing(const FormSpec &form, const QString &name);
 
+// What a command that runs a form on a file was given: FORM FILE [--clear].
+struct FormArguments
+{
+    const FormSpec *form = nullptr;
+    QString file;
+    ClearOption clear = ClearOption::None;
+};
+// False when the arguments do not name a form of the command and a file
+// (the parser has said why).
+bool formArguments(const QString &command, const ProgramOptions &options, FormArguments *arguments);
+
 // A run's window on standard error: its messages as lines, its rows as the
 // progress bar (or a line every few seconds).
 class CommandDisplay : public RunDisplay

@@ -35,11 +35,11 @@ private:
 
 int cmd_Convert(const ProgramOptions &options)
 {
-    const FormSpec *form = commandForm(QStringLiteral("convert"), options.arguments.value(0));
-    if (!form || options.arguments.size() != 2)
-        return reportUsage(options);   // the parser has said why
-    const ClearOption clear = commandClearing(*form, options.clear);
-    const QString file = options.arguments[1];
+    FormArguments given;
+    if (!formArguments(QStringLiteral("convert"), options, &given))
+        return reportUsage(options);
+    const FormSpec *form = given.form;
+    const QString file = given.file;
 
     CommandProgress progress;
     CommandSession session(options, progress);
@@ -71,7 +71,7 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
-    RunSummary summary = run.process(clear);
+    RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
                 + " was not written: " + summary.stopReason;

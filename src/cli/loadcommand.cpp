@@ -9,11 +9,9 @@
 
 int cmd_Load(const ProgramOptions &options)
 {
-    const FormSpec *form = commandForm(QStringLiteral("load"), options.arguments.value(0));
-    if (!form || options.arguments.size() != 2)
-        return reportUsage(options);   // the parser has said why
-    const ClearOption clear = commandClearing(*form, options.clear);
-    const QString file = options.arguments[1];
+    FormArguments given;
+    if (!formArguments(QStringLiteral("load"), options, &given))
+        return reportUsage(options);
 
     CommandProgress progress;
     CommandSession session(options, progress);
@@ -23,7 +21,7 @@ int cmd_Load(const ProgramOptions &options)
     clock.start();
 
     // The window opens: without its table (or its columns) it closes.
-    const std::unique_ptr<RunMember> member = form->makeMember();
+    const std::unique_ptr<RunMember> member = given.form->makeMember();
     auto *loader = dynamic_cast<StagingLoad *>(member.get());
     if (!loader)
         return ExitUsage;   // not a staging loader: the catalogue is wrong
@@ -32,15 +30,15 @@ int cmd_Load(const ProgramOptions &options)
     QStringList names;
     if (!load.findTable() || !load.loadFields(&names)) {
         progress.message("error: the staging table " + load.form().table + " cannot be read or is missing");
-        printSummary(unstartedRun(form->code, RunSummary::Outcome::NotStarted, clock));
+        printSummary(unstartedRun(given.form->code, RunSummary::Outcome::NotStarted, clock));
         return ExitStopped;
     }
 
     // F5, the question answered yes.
-    const std::unique_ptr<FileLineRows> lines = load.fileRows(file);
+    const std::unique_ptr<FileLineRows> lines = load.fileRows(given.file);
     BatchTarget staging(BatchTarget::Database::Staging);
-    CommandDisplay display(progress, form->code);
+    CommandDisplay display(progress, given.form->code);
     RunCore run(load, *lines, staging, display);
-    RunSummary summary = run.process(clear);
+    RunSummary summary = run.process(given.clear);
     return endCommandRun(progress, summary, staging, clock);
 }

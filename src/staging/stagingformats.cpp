@@ -52,25 +52,21 @@ const char *const kIQStocTranColumns =
     "[CREDDOCNO], [CREDQTY], [BATCHCODE], [EXPIRYDATE], [STATUS], [PromoBatch], [AdjustmentReasonCode], "
     "[StockTakeBatch], [AdjustGRV], [OrderNoInt], [Ledger_Account_Stock], [ShiftNo], [ItemCategory]";
 
-const char *const kIQDebtTranColumns =
-    "[NUMBER], [ACCOUNT], [DATE], [REFERENCE], [ORDERNUMBER], [BRANCH], [DBRANCH], [AMOUNT], [CURRENCY], "
-    "[CURRENCYRATE], [DEBIT], [CREDIT], [LC_DEBIT], [LC_CREDIT], [PROFIT], [TAX], [AMOUNT_DUE], "
-    "[LC_LossGain], [PAIDUP], [REP], [DC], [AGE], [USER], [TAXABLE], [GLAUDIT], [UNIQUE], [TAX_IND], "
-    "[TAX_RATE], [CODE], [ISINVOICE], [LEDGER], [MUSTPRINT], [DELIVERYNOTE], [COMMENT], [DUEDATE], "
-    "[PAIDDATE], [EVALRATE], [EVALDATE], [PAYREFERENCE], [AGED], [SALENUMBER], [TILLNUMBER], [CREATED], "
-    "[MODIFIED], [ISSELECTED], [LINKACCOUNT], [DiscStatus], [STATUS], [SSTATUS], [PSTATUS], [CHEQUENO], "
-    "[TRANSFERNO], [DOCDATE], [COMMPERC], [EXTRAINFO1], [OverrideDiscSettlePerc], [CRRECON_Partial], "
-    "[ACCVERIFYBY], [DiscountAmt], [DiscountPerc]";
+// The debtor and creditor transactions have the same columns; only the
+// first is spelt otherwise.
+#define IQ_TRANSACTION_COLUMNS \
+    "[ACCOUNT], [DATE], [REFERENCE], [ORDERNUMBER], [BRANCH], [DBRANCH], [AMOUNT], [CURRENCY], " \
+    "[CURRENCYRATE], [DEBIT], [CREDIT], [LC_DEBIT], [LC_CREDIT], [PROFIT], [TAX], [AMOUNT_DUE], " \
+    "[LC_LossGain], [PAIDUP], [REP], [DC], [AGE], [USER], [TAXABLE], [GLAUDIT], [UNIQUE], [TAX_IND], " \
+    "[TAX_RATE], [CODE], [ISINVOICE], [LEDGER], [MUSTPRINT], [DELIVERYNOTE], [COMMENT], [DUEDATE], " \
+    "[PAIDDATE], [EVALRATE], [EVALDATE], [PAYREFERENCE], [AGED], [SALENUMBER], [TILLNUMBER], [CREATED], " \
+    "[MODIFIED], [ISSELECTED], [LINKACCOUNT], [DiscStatus], [STATUS], [SSTATUS], [PSTATUS], [CHEQUENO], " \
+    "[TRANSFERNO], [DOCDATE], [COMMPERC], [EXTRAINFO1], [OverrideDiscSettlePerc], [CRRECON_Partial], " \
+    "[ACCVERIFYBY], [DiscountAmt], [DiscountPerc]"
 
-const char *const kIQCredTranColumns =
-    "[Number], [ACCOUNT], [DATE], [REFERENCE], [ORDERNUMBER], [BRANCH], [DBRANCH], [AMOUNT], [CURRENCY], "
-    "[CURRENCYRATE], [DEBIT], [CREDIT], [LC_DEBIT], [LC_CREDIT], [PROFIT], [TAX], [AMOUNT_DUE], "
-    "[LC_LossGain], [PAIDUP], [REP], [DC], [AGE], [USER], [TAXABLE], [GLAUDIT], [UNIQUE], [TAX_IND], "
-    "[TAX_RATE], [CODE], [ISINVOICE], [LEDGER], [MUSTPRINT], [DELIVERYNOTE], [COMMENT], [DUEDATE], "
-    "[PAIDDATE], [EVALRATE], [EVALDATE], [PAYREFERENCE], [AGED], [SALENUMBER], [TILLNUMBER], [CREATED], "
-    "[MODIFIED], [ISSELECTED], [LINKACCOUNT], [DiscStatus], [STATUS], [SSTATUS], [PSTATUS], [CHEQUENO], "
-    "[TRANSFERNO], [DOCDATE], [COMMPERC], [EXTRAINFO1], [OverrideDiscSettlePerc], [CRRECON_Partial], "
-    "[ACCVERIFYBY], [DiscountAmt], [DiscountPerc]";
+const char *const kIQDebtTranColumns = "[NUMBER], " IQ_TRANSACTION_COLUMNS;
+
+const char *const kIQCredTranColumns = "[Number], " IQ_TRANSACTION_COLUMNS;
 
 const char *const kIQTenderDetailColumns =
     "[Number], [Progtype], [Document], [TenderType], [GlAudit], [Unique], [Amount], [Change], "

@@ -2,38 +2,21 @@
 #include "run/runcore.h"
 #include "run/runguard.h"
 #include "session/batchtarget.h"
-#include "session/commonfunctions.h"
 #include "session/settings.h"
-#include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kMessagePanel = 1;
-constexpr int kProgressPanel = 2;
-
-struct Holding
-{
-    bool &flag;
-    explicit Holding(bool &f) : flag(f) { flag = true; }
-    ~Holding() { flag = false; }
-};
-}
 
 // The table's columns, and beside each the field of the line last loaded
 // that goes into it.
@@ -89,16 +72,13 @@ private:
 };
 
 TStagingWindow::TStagingWindow(const StagingForm &form, QWidget *parent)
-    : TMDIChildForm(parent)
+    : TRunWindow(form.code, form.caption, form.statusTitle, parent)
     , m_member(std::make_unique<StagingLoad>(form))
     , m_model(new FieldValuesModel(this))
 {
-    setObjectName("frm" + form.code);
-    setWindowTitle(form.caption);
     buildControls();
     m_member->lineShown = [this](const QStringList &fields) { m_model->setValues(fields); };
-    connect(RunGuard::notifier(), &RunGuardNotifier::busyChanged, this, &TStagingWindow::runStateChanged);
-    runStateChanged(RunGuard::busy());
+    watchRuns();
     resize(820, 560);
 }
 
@@ -106,55 +86,13 @@ TStagingWindow::~TStagingWindow() = default;
 
 void TStagingWindow::buildControls()
 {
-    auto *body = new QWidget;
-    auto *outer = new QVBoxLayout(body);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(4, 4, 4, 4);
-    outer->addLayout(middle, 1);
+    QToolButton *dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
 
-    // The navigation group "Options" with its one item.
-    auto *options = new QGroupBox("Options");
-    options->setObjectName("dxNavBarGroup1");
-    auto *optionsLayout = new QVBoxLayout(options);
-    m_dxExit = new QToolButton;
-    m_dxExit->setObjectName("dxExit");
-    m_dxExit->setText("Exit");
-    m_dxExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_dxExit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_dxExit->setAutoRaise(true);
-    m_dxExit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    optionsLayout->addWidget(m_dxExit);
-    optionsLayout->addStretch(1);
-    options->setFixedWidth(150);
-    middle->addWidget(options);
-
-    auto *work = new QVBoxLayout;
-    middle->addLayout(work, 1);
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(12);
-    work->addLayout(top);
-
-    auto *fileLabel = new QLabel("Import CSV File");
-    top->addWidget(fileLabel, 0, 0);
-    m_edCSVFile = new QLineEdit;
-    m_edCSVFile->setObjectName("edCSVFile");
-    m_edCSVFile->setMinimumWidth(360);
-    fileLabel->setBuddy(m_edCSVFile);
-    m_chooseFile = m_edCSVFile->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    m_chooseFile->setObjectName("edCSVFileButton");
-    top->addWidget(m_edCSVFile, 0, 1);
-    m_btnLoadCSV = new QPushButton("Load CSV File");
-    m_btnLoadCSV->setObjectName("btnLoadCSV");
-    top->addWidget(m_btnLoadCSV, 0, 2);
-
-    auto *lblTable = new QLabel(form().tableLabel());
-    lblTable->setObjectName("lblTable");
-    QFont bold = lblTable->font();
-    bold.setBold(true);
-    lblTable->setFont(bold);
-    top->addWidget(lblTable, 1, 0, 1, 2);
+    workArea()->addLayout(top);
+    addFileRow(top, 0, 360);
+    top->addWidget(boldLabel("lblTable", form().tableLabel()), 1, 0, 1, 2);
     auto *note = new QLabel("Please Note: CSV Delimiter must be a pipe {|}  ");
     note->setObjectName("lblNote");
     top->addWidget(note, 2, 0, 1, 2);
@@ -173,11 +111,12 @@ void TStagingWindow::buildControls()
         m_truncate = chk;
     }
     top->addWidget(m_truncate, 3, 0, 1, 2);
-    m_lblCnt = new QLabel("Importing : 0");
-    m_lblCnt->setObjectName("lblCnt");
-    m_lblCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lblCnt->setMinimumWidth(m_lblCnt->fontMetrics().horizontalAdvance("Importing : 8888888 / 8888888") + 8);
-    top->addWidget(m_lblCnt, 3, 2);
+    auto *lblCnt = new QLabel("Importing : 0");
+    lblCnt->setObjectName("lblCnt");
+    lblCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCnt->setMinimumWidth(lblCnt->fontMetrics().horizontalAdvance("Importing : 8888888 / 8888888") + 8);
+    top->addWidget(lblCnt, 3, 2);
+    setRowCounterLabel(lblCnt);
     top->setColumnStretch(1, 1);
 
     m_grdFlds = new QTableView;
@@ -190,51 +129,24 @@ void TStagingWindow::buildControls()
     m_grdFlds->horizontalHeader()->setStretchLastSection(true);
     m_grdFlds->setWordWrap(false);
     m_grdFlds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    work->addWidget(m_grdFlds, 1);
+    workArea()->addWidget(m_grdFlds, 1);
 
-    m_statusBar = new StatusPanelBar;
-    m_statusBar->setObjectName("StatusBar1");
-    m_statusBar->addPanel(80, form().code);
-    m_statusBar->addPanel(400, form().statusTitle);
-    m_statusBar->addPanel(200, QString(), StatusPanelBar::Style::Progress);
-    m_statusBar->setProgressRange(kProgressPanel, 0, 100);
-    outer->addWidget(m_statusBar);
-    setWidget(body);
-
-    const auto action = [&](const QString &name, const QKeySequence &key) {
-        auto *a = new QAction(this);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
-    };
-    m_acLoadCSV = action("acLoadCSV", Qt::Key_F5);
-    m_acExit = action("acExit", Qt::Key_Escape);
-
-    connect(m_chooseFile, &QAction::triggered, this, &TStagingWindow::edCSVFileClickBtn);
-    connect(m_btnLoadCSV, &QPushButton::clicked, this, &TStagingWindow::btnLoadCSVClick);
-    connect(m_dxExit, &QToolButton::clicked, this, &TStagingWindow::dxExitClick);
+    m_acLoadCSV = addKeyAction("acLoadCSV", Qt::Key_F5);
+    QAction *acExit = addKeyAction("acExit", Qt::Key_Escape);
+    connect(chooseFileAction(), &QAction::triggered, this, &TStagingWindow::edCSVFileClickBtn);
+    connect(loadButton(), &QPushButton::clicked, this, &TStagingWindow::btnLoadCSVClick);
+    connect(dxExit, &QToolButton::clicked, this, &TStagingWindow::dxExitClick);
     connect(m_acLoadCSV, &QAction::triggered, this, &TStagingWindow::btnLoadCSVClick);
-    connect(m_acExit, &QAction::triggered, this, &TStagingWindow::dxExitClick);
+    connect(acExit, &QAction::triggered, this, &TStagingWindow::dxExitClick);
 }
 
 void TStagingWindow::runStateChanged(bool busy)
 {
     const bool on = !busy;
-    m_chooseFile->setEnabled(on);
-    m_btnLoadCSV->setEnabled(on);
+    chooseFileAction()->setEnabled(on);
+    loadButton()->setEnabled(on);
     m_acLoadCSV->setEnabled(on);
     m_truncate->setEnabled(on);
-}
-
-void TStagingWindow::showEvent(QShowEvent *event)
-{
-    TMDIChildForm::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
 }
 
 // A window that cannot serve closes once it has been shown.
@@ -252,18 +164,8 @@ void TStagingWindow::FormShow()
         return;
     }
     m_model->setNames(names, form().columns());
-    m_edCSVFile->setText(sfg_ReadSession_INIFile(form().fileKey));
-    m_edCSVFile->setFocus();
-}
-
-void TStagingWindow::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore();
-        sfg_MessageDlg(scv_RunInProgressMessage(), 0);
-        return;
-    }
-    TMDIChildForm::closeEvent(event);
+    edCSVFile()->setText(sfg_ReadSession_INIFile(form().fileKey));
+    edCSVFile()->setFocus();
 }
 
 void TStagingWindow::dxExitClick() { close(); }
@@ -275,7 +177,7 @@ void TStagingWindow::edCSVFileClickBtn()
     const QString file = sfg_ChooseImportFile(form().table + " Table - CSV Import");
     if (file.isEmpty())
         return;
-    m_edCSVFile->setText(file);
+    edCSVFile()->setText(file);
     sfg_WriteSession_INIFile(form().fileKey, file);
 }
 
@@ -283,31 +185,16 @@ void TStagingWindow::btnLoadCSVClick()
 {
     if (RunGuard::busy())
         return;
-    sfg_ResetStatusBar(m_statusBar, kMessagePanel);
-    const QString path = m_edCSVFile->text();
+    resetMessage();
+    const QString path = edCSVFile()->text();
     if (path.trimmed().isEmpty())
         return;
     const std::unique_ptr<FileLineRows> lines = m_member->fileRows(path);
     BatchTarget staging(BatchTarget::Database::Staging);
     RunCore run(*m_member, *lines, staging, *this);
-    Holding running(m_running);
-    m_lastSummary = run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None);
+    Running running(*this);
+    setLastSummary(run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None));
 }
-
-void TStagingWindow::resetMessage() { sfg_ResetStatusBar(m_statusBar, kMessagePanel); }
-
-void TStagingWindow::showMessage(const QString &kind, const QString &text)
-{
-    sfg_DisplayBar(kind, text, m_statusBar, kMessagePanel);
-}
-
-void TStagingWindow::setProgress(int percent) { m_statusBar->setProgressPosition(kProgressPanel, percent); }
-
-void TStagingWindow::setPercentShown(bool shown) { m_statusBar->setPercentShown(kProgressPanel, shown); }
-
-void TStagingWindow::setRowCounter(const QString &text) { m_lblCnt->setText(text); }
-
-void TStagingWindow::processMessages() { sfg_ProcessMessages(); }
 
 FormSpec stagingFormSpec(const StagingForm &form)
 {

@@ -11,21 +11,15 @@
 // truncation control are off and the running window does not close.
 #include "stagingload.h"
 #include "run/formspec.h"
-#include "run/rundisplay.h"
-#include "session/mdichildform.h"
+#include "run/runwindow.h"
 #include <memory>
 
 class FieldValuesModel;
 class QAbstractButton;
-class QAction;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTableView;
-class QToolButton;
-class StatusPanelBar;
 
-class TStagingWindow : public TMDIChildForm, private RunDisplay
+class TStagingWindow : public TRunWindow
 {
     Q_OBJECT
 public:
@@ -34,53 +28,25 @@ public:
 
     const StagingForm &form() const { return m_member->form(); }
     StagingLoad &member() const { return *m_member; }
-    StatusPanelBar *StatusBar1() const { return m_statusBar; }
     // The grid: "Field" and "Value" columns, a row per column of the table.
     QTableView *grdFlds() const { return m_grdFlds; }
-    bool running() const { return m_running; }
-    // How the last load ended, and what it did.
-    const RunSummary &lastSummary() const { return m_lastSummary; }
 
     // The window's handlers.
-    void FormShow();
+    void FormShow() override;
     void edCSVFileClickBtn();
     void btnLoadCSVClick();
     void dxExitClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildControls();
     void closeLater();
-    void runStateChanged(bool busy);
-
-    // RunDisplay
-    void resetMessage() override;
-    void showMessage(const QString &kind, const QString &text) override;
-    void setProgress(int percent) override;
-    void setPercentShown(bool shown) override;
-    void setRowCounter(const QString &text) override;
-    void processMessages() override;
+    void runStateChanged(bool busy) override;
 
     std::unique_ptr<StagingLoad> m_member;
     FieldValuesModel *m_model = nullptr;
-
-    QLineEdit *m_edCSVFile = nullptr;
-    QAction *m_chooseFile = nullptr;
-    QPushButton *m_btnLoadCSV = nullptr;
     QAbstractButton *m_truncate = nullptr;   // chkTruncate, or rbTruncate of the invoice headers
-    QLabel *m_lblCnt = nullptr;
     QTableView *m_grdFlds = nullptr;
-    QToolButton *m_dxExit = nullptr;
     QAction *m_acLoadCSV = nullptr;
-    QAction *m_acExit = nullptr;
-    StatusPanelBar *m_statusBar = nullptr;
-
-    bool m_shown = false;
-    bool m_running = false;
-    RunSummary m_lastSummary;
 };
 
 // The catalogue's description of a staging loader.

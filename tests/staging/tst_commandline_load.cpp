@@ -24,8 +24,6 @@ QStringList fileLines(const QString &path)
     return lines;
 }
 
-const QRegularExpression kSummary(
-    "^form (\\w+), rows read (\\d+), rows written (\\d+), statements (\\d+), failures (\\d+), seconds \\d+\\.\\d\\d$");
 }
 
 class TestCommandLineLoad : public QObject
@@ -87,7 +85,7 @@ private slots:
         const QString file = demo + "/samples/" + sample;
         const ProgramRun r = program(QStringList{ "load", form, file } + login());
         QVERIFY2(r.exit == 0, qPrintable(r.err));
-        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out));
         const QStringList lines = fileLines(file);
         QVERIFY(lines.size() >= 4);
@@ -117,7 +115,7 @@ private slots:
 
         const ProgramRun r = program(QStringList{ "load", "IQC121", file, "--clear", "truncate" } + login());
         QCOMPARE(r.exit, 1);
-        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out));
         QCOMPARE(m.captured(2).toInt(), lines.size());
         QCOMPARE(m.captured(3).toInt(), lines.size() - 1);
