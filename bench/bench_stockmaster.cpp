@@ -237,25 +237,32 @@ int main(int argc, char **argv)
     if (!read.ok())
         return 1;
 
+    // One run: seconds, or a negative number when it did not complete.
+    const auto timedRun = [&grid](const CommitPolicy &policy, qint64 *written) {
+        STKMasterImport member;
+        member.windowShown();
+        QElapsedTimer t;
+        t.start();
+        const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate, policy);
+        *written = summary.rowsWritten;
+        if (!summary.completed()) {
+            std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
+            return -1.0;
+        }
+        return t.nsecsElapsed() / 1e9;
+    };
+    qint64 perBatchWritten = 0, written = 0;
+    const double perBatchSeconds = timedRun(CommitPolicy::perBatch(), &perBatchWritten);
+    const double seconds = timedRun(CommitPolicy(), &written);
+    if (seconds < 0 || perBatchSeconds < 0)
+        return 1;
+    const qint64 peak = Bench::peakKiB();
+
+    // Where the time goes: the statements alone.
     STKMasterImport member;
     member.windowShown();
     QElapsedTimer t;
     t.start();
-    const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate);
-    const double seconds = t.nsecsElapsed() / 1e9;
-    if (!summary.completed()) {
-        std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
-        return 1;
-    }
-    const qint64 written = summary.rowsWritten;
-    const qint64 peak = Bench::peakKiB();
-
-    // Where the time goes: the server date alone, and the statements alone.
-    t.restart();
-    for (qint64 r = 0; r < written; ++r)
-        sfg_Date(0);
-    const double dateSeconds = t.nsecsElapsed() / 1e9;
-    t.restart();
     qint64 chars = 0, writes = 0;
     RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
     context.stampRow();
@@ -295,18 +302,21 @@ int main(int argc, char **argv)
 
     std::printf("stock items       %lld (%lld written), file %.1f MB, %lld writes (transactions), %.1f MB of SQL\n",
                 items, written, bytes / 1e6, writes, chars * 2 / 1e6);
-    std::printf("conversion        %.2f s, %.0f rows/s, %.0f items/s (one transaction per write)\n", seconds,
+    std::printf("conversion        %.2f s, %.0f rows/s, %.0f items/s (commit groups of 500 items or 1 s)\n", seconds,
                 produced / seconds, written / seconds);
-    std::printf("  of which         %.2f s server date (sfg_Date per item), %.2f s building statements,\n"
-                "                   %.2f s executing through the execute routine\n",
-                dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
+    std::printf("  of which         %.2f s building statements, %.2f s executing through the company target\n",
+                buildSeconds, seconds - buildSeconds);
+    std::printf("one per batch     %.2f s, %.0f rows/s (CommitRows=0: one transaction per write)\n", perBatchSeconds,
+                produced / perBatchSeconds);
     std::printf("  the same rows by SQLite alone (prepared once, values bound): %.2f s one transaction per row,\n"
                 "                   %.2f s all in one transaction\n",
                 alonePerRow, aloneOne);
     std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, three tables)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
-    std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    std::printf("conversion / .import time  %.2f (one per batch %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
+                shellSeconds > 0 ? perBatchSeconds / shellSeconds : 0.0);
     Bench::report("stock master IQC100", produced, seconds, shellSeconds, peak);
+    Bench::report("stock master IQC100 CommitRows=0", produced, perBatchSeconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return imported == produced && produced == written * 12LL ? 0 : 1;
+    return imported == produced && produced == written * 12LL && perBatchWritten == written ? 0 : 1;
 }

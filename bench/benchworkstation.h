@@ -22,12 +22,15 @@
 namespace Bench {
 
 // A conversion run of the member on a grid, as the window's Process does.
-inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear)
+// The commit policy: the default groups, or one transaction per batch.
+inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear,
+                          const CommitPolicy &policy = CommitPolicy())
 {
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     RunDisplay nothingShown;
     RunCore run(member, rows, company, nothingShown);
+    run.setCommitPolicy(policy);
     return run.process(clear);
 }
 
