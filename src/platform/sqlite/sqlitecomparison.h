@@ -15,7 +15,8 @@
 // ordered by directly. Left alone: a comparison with a number or NULL, one
 // that names a collation already, the assignments of UPDATE ... SET, and
 // schema statements (a stored definition never names a collation the stock
-// tools lack).
+// tools lack). DISTINCT, UNION, MIN / MAX and CASE x WHEN, which the program
+// does not send on text, still compare with the column's NOCASE.
 #include "sqlitetokenizer.h"
 #include <vector>
 
