@@ -15,15 +15,6 @@ private:
 
     void run(const QString &tsql) { QVERIFY2(t->exec(tsql), qPrintable(tsql + "\n" + t->error())); }
 
-    // The first column of every row, joined with commas.
-    QString firstColumn(const QString &tsql)
-    {
-        QStringList out;
-        for (const QVariantList &row : t->rows(tsql))
-            out << row.value(0).toString();
-        return t->error().isEmpty() ? out.join(',') : "error: " + t->error();
-    }
-
 private slots:
     // Codes 1-9: 'ABC', 'abc  ', 'Émile', 'émile', 'b', 'Zed', 'F', '', '   '
     // (the last two are equal on the server); an index on the codes.
@@ -147,7 +138,7 @@ private slots:
         QFETCH(QString, rows);
         for (int i = 0; i + 1 < statements.size(); ++i)
             run(statements[i]);
-        QCOMPARE(firstColumn(statements.last()), rows);
+        QCOMPARE(t->firstColumn(statements.last()), rows);
         QCOMPARE(t->raw("PRAGMA integrity_check").toString(), QString("ok"));
     }
 

@@ -28,14 +28,6 @@ private:
         return lines;
     }
 
-    QString column(const QString &tsql)
-    {
-        QStringList out;
-        for (const QVariantList &row : t->rows(tsql))
-            out << row.value(0).toString();
-        return t->error().isEmpty() ? out.join(',') : "error: " + t->error();
-    }
-
 private slots:
     void init()
     {
@@ -83,8 +75,8 @@ private slots:
         run("UPDATE Customers SET [Code] = 'K08' WHERE Code = 'ék08'");
         run("DELETE FROM Customers WHERE Code = 'zed'");
         run("DELETE FROM Customers WHERE Code IN ('k01', 'K02  ') AND Balance < '300'");
-        QCOMPARE(column("SELECT COUNT(*) FROM Customers WHERE Code = 'émile'"), QString("2"));
-        QCOMPARE(column("SELECT COUNT(*) FROM Customers"), QString("595"));
+        QCOMPARE(t->firstColumn("SELECT COUNT(*) FROM Customers WHERE Code = 'émile'"), QString("2"));
+        QCOMPARE(t->firstColumn("SELECT COUNT(*) FROM Customers"), QString("595"));
         t->db().close();
 
         // The shell: the file checks out and names no collation of ours.
@@ -115,13 +107,13 @@ private slots:
         QString error;
         QVERIFY(t->db().open());
         QVERIFY2(SqliteDialect::prepare(t->db(), &error), qPrintable(error));
-        QCOMPARE(column("SELECT Name FROM Customers WHERE Code = 'SHELL  '"), QString("From the shell"));
-        QCOMPARE(column("SELECT Code FROM Customers WHERE RecID <= 7 ORDER BY Code, RecID"),
+        QCOMPARE(t->firstColumn("SELECT Name FROM Customers WHERE Code = 'SHELL  '"), QString("From the shell"));
+        QCOMPARE(t->firstColumn("SELECT Code FROM Customers WHERE RecID <= 7 ORDER BY Code, RecID"),
                  QString("Abc,ABC  ,E,ÉMILE  ,ÉMILE  "));
-        QCOMPARE(column("SELECT c.Name FROM Customers c INNER JOIN Towns t ON t.Town = c.Town "
+        QCOMPARE(t->firstColumn("SELECT c.Name FROM Customers c INNER JOIN Towns t ON t.Town = c.Town "
                         "WHERE c.RecID <= 7 ORDER BY c.RecID"),
                  QString("anna,Bert,Émile Zola,émile jr,Eve"));
-        QCOMPARE(column("SELECT COUNT(*) FROM Customers WHERE RecID <= 8 GROUP BY Town ORDER BY Town"), QString("3,1,2"));
+        QCOMPARE(t->firstColumn("SELECT COUNT(*) FROM Customers WHERE RecID <= 8 GROUP BY Town ORDER BY Town"), QString("3,1,2"));
         QCOMPARE(t->raw("PRAGMA integrity_check").toString(), QString("ok"));
     }
 };
