@@ -24,6 +24,7 @@ void useOffscreenPlatform()
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtTest>
 #include <QUuid>
 
@@ -83,4 +84,15 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+ProgramRun runSqliteShell(const QString &database, const QString &sql)
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) {
+        ProgramRun missing;
+        missing.err = "the sqlite3 shell is not installed (.ci/deps installs it)";
+        return missing;
+    }
+    return runProgram(shell, { "-batch", "-bail", database, sql });
 }

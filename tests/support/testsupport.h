@@ -47,3 +47,8 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
 
 // Reads one column of every row of a query on a SQLite file, as text.
 QStringList readColumn(const QString &path, const QString &sql);
+
+// Runs SQL on a database file in the stock sqlite3 shell (installed with the
+// build dependencies), which knows nothing of the program; exit -1 with a
+// message when the shell is missing.
+ProgramRun runSqliteShell(const QString &database, const QString &sql);
