@@ -112,6 +112,9 @@ void TfrmCMN999::applyPictures()
 
 void TfrmCMN999::btnOKClick()
 {
+    // The last attempt's message is stale once a new one starts: it must not
+    // stay beside the password-change window or a slow login.
+    sfg_ResetStatusBar(StatusBar1, 1);
     const TLoginWindowLogic::Outcome outcome =
         logic.btnOKClick(cmbDatabase->currentText(), edUserCode->text(), edUserPswd->text());
     if (outcome.close) {

@@ -6,12 +6,14 @@
 #include "mainstatustexts.h"
 #include "maintoolpanel.h"
 #include "mdichildform.h"
+#include "programicon.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include "sysmdi.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QShortcut>
@@ -34,6 +36,9 @@ TfrmMAIN000::TfrmMAIN000(QWidget *parent)
     g_main = this;
     setObjectName("frmMAIN000");
     setWindowTitle("Salvern : IQ Conversion");
+    // Every window of the program, child windows and dialogs included, carries
+    // the program's icon rather than the toolkit's.
+    QApplication::setWindowIcon(programIcon());
 
     buildMainMenu(
         menuBar(), [this](const QString &code, const QString &title) { ShowMDIChild(code, title); },
