@@ -125,14 +125,18 @@ QStringList companyRows()
         rows << insert("SysCompany", { "CO", "COName", "COBusAddress1", "COBusAddress2", "COPhone", "COVATNo" },
                        { co[0], co[1], "1 Main Road", "Demo Town", "011 555 0100", "4000000001" });
     for (const auto &br : QList<QStringList>{ { "01", "001", "Head Office", "HO", "H" },
-                                              { "01", "002", "Branch Two", "BR2", "B" },
+                                              { "01", "002", "Branch Two", "BR2", "T" },
                                               { "02", "001", "Second Head Office", "HO2", "H" } })
         rows << insert("SysBranch",
                        { "CO", "Branch", "BRName", "ShortName", "BranchCategory", "TradingBranch", "BranchType",
                          "Online", "BRBusAddress1", "BRTel" },
                        { br[0], br[1], br[2], br[3], br[4], "Y", "R", "Y", "1 Main Road", "011 555 0100" });
-    rows << insert("SysBRShare", { "CO", "Branch", "SHSTK", "SHCRD", "SHDEB", "SHGLG", "SHPUR", "SHVIP" },
-                   { "01", "002", "001", "001", "002", "001", "001", "002" });
+    // Each head office keeps its own records; branch 002 keeps its stock, creditors,
+    // ledger and purchasing at the head office.
+    for (const auto &share : QList<QStringList>{ { "01", "001", "001", "001", "001", "001", "001", "001" },
+                                                 { "01", "002", "001", "001", "002", "001", "001", "002" },
+                                                 { "02", "001", "001", "001", "001", "001", "001", "001" } })
+        rows << insert("SysBRShare", { "CO", "Branch", "SHSTK", "SHCRD", "SHDEB", "SHGLG", "SHPUR", "SHVIP" }, share);
 
     // Monthly periods from two years back to a year ahead; today's is open and active.
     const QDate today = ServerClock::now().date();
@@ -228,7 +232,7 @@ bool create(const QString &folder, bool overwrite, QString *error, const QList<S
               "[Common]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=common.db\r\nSvrCat=ALL\r\n"
               "[Local]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=till.db\r\n"
               "[Till]\r\nCompany=01\r\nBranch=001\r\nDBName=Demo Company\r\n"
-              "[IQConvert]\r\nDefaultPassword=QWT859\r\n");
+              "[IQConvert]\r\nDefaultPassword=QWT859\r\nExportFolder=samples\r\n");
     return cnf.error() == QFile::NoError;
 }
 
