@@ -139,4 +139,32 @@ inline qint64 writeDepartments(const QString &path, qint64 lines, quint64 seed =
     return f.size();
 }
 
+// A file of `records` records of `fields` fields each: `fill` sets the
+// fields of record r (all empty when it is called); returns the file's size,
+// or -1.
+template <class Fill>
+qint64 writeRecords(const QString &path, qint64 records, int fields, quint64 seed, Fill fill)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    Random rnd(seed);
+    QByteArray buffer;
+    QList<QByteArray> values(fields);
+    for (qint64 r = 0; r < records; ++r) {
+        for (QByteArray &value : values)
+            value.clear();
+        fill(r, values, rnd);
+        buffer += values.join('|');
+        buffer += "\r\n";
+        if (buffer.size() > (1 << 20) - 4096) {
+            f.write(buffer);
+            buffer.clear();
+        }
+    }
+    f.write(buffer);
+    f.close();
+    return f.size();
+}
+
 }

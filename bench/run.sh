@@ -6,7 +6,7 @@
 # work folder.
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
-#                [--lines N] [--fields N] [--stock N]
+#                [--lines N] [--fields N] [--stock N] [--debtors N]
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -19,6 +19,7 @@ BATCHES=20000
 LINES=1000000
 FIELDS=30
 STOCK=20000
+DEBTORS=50000
 
 usage() {
   sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
@@ -39,6 +40,7 @@ while [ $# -gt 0 ]; do
     --lines) number "$1" "$2"; LINES=$2 ;;
     --fields) number "$1" "$2"; FIELDS=$2 ;;
     --stock) number "$1" "$2"; STOCK=$2 ;;
+    --debtors) number "$1" "$2"; DEBTORS=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -66,6 +68,7 @@ for bench in $BENCHES; do
     bench_gridload) set -- "$LINES" "$FIELDS" "$folder" ;;
     bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
+    bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
     *) set -- ;;
   esac

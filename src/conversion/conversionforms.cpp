@@ -1,12 +1,16 @@
 #include "conversionforms.h"
 #include "frmiqc100.h"
 #include "frmiqc101.h"
+#include "frmiqc200.h"
+#include "frmiqc300.h"
 
 const QList<FormSpec> &scv_Forms()
 {
     static const QList<FormSpec> forms{
         TfrmIQC100::form(),
         TfrmIQC101::form(),
+        TfrmIQC200::form(),
+        TfrmIQC300::form(),
     };
     return forms;
 }

@@ -79,6 +79,19 @@ QStringList commonRows()
                                              { "105", "SMS Gateway User" }, { "106", "SMS Gateway Password" } })
         rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
                        { "SALVERN", "M", "SYS", p[0], p[1], "" });
+    // The creditors' ordering settings that the creditors master writes
+    // into each creditor's branch information.
+    for (const auto &p : QList<QStringList>{ { "20", "Average Stock Days (Bulk)" },
+                                             { "21", "Average Stock Days (Replenish)" },
+                                             { "25", "Sales Months" },
+                                             { "26", "Minimum Factor" },
+                                             { "27", "Maximum Factor" },
+                                             { "31", "Period Days" },
+                                             { "32", "Periods" },
+                                             { "33", "Period Order" },
+                                             { "34", "Period Average Calculation" } })
+        rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                       { "SALVERN", "M", "CRD", p[0], p[1], "" });
     // Access points of this program.
     rows << insert("vcSysAccess", { "Suite", "ModCode", "AccessNo", "AccessName" },
                    { "SALVERN", "SYS", "1", "Switch Company / Branch" });
@@ -170,6 +183,12 @@ QStringList companyRows()
         rows << insert("SYSGrpAccess", { "CO", "UserGroup", "ModCode", "AccessNo", "AvvessName", "Options" },
                        { co, "ADMIN", "SYS", "1", "Switch Company / Branch", "Y" });
     }
+    // The creditor parameters of company 01 (module values have no branch).
+    for (const auto &p : QList<QStringList>{ { "20", "30" }, { "21", "14" }, { "25", "3" }, { "26", "1.5" },
+                                             { "27", "3" }, { "31", "7" }, { "32", "4" }, { "33", "1" },
+                                             { "34", "A" } })
+        rows << insert("SYSParameter", { "CO", "Branch", "ModCode", "UserCode", "ParamNo", "ParamValue" },
+                       { "01", "", "CRD", "", p[0], p[1] });
     rows << birthdayRows(today);
     return rows;
 }

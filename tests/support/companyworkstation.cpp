@@ -8,11 +8,13 @@
 #include "platform/schemas.h"
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqlite/sqlitedialect.h"
+#include "run/formspec.h"
 #include "run/rundisplay.h"
 #include "run/runcore.h"
 #include "session/batchtarget.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,6 +38,9 @@ void CompanyWorkstation::applySession()
     gCO = "01";
     gBranch = "001";
     gStkBranch = gDebBranch = gCrdBranch = "001";
+    gAP = 3;
+    gAPFrom = "2024/03/01";
+    gAPTo = "2024/03/31";
     gUserCode = "DEMO";
     gPCName = "WS-07";
     gModCode = "SYS";
@@ -84,6 +89,16 @@ QStringList CompanyWorkstation::rows(const QString &sql) const
 }
 
 void CompanyWorkstation::exec(const QStringList &statements) const { runOnSqliteFile(companyDb(), statements); }
+
+QString CompanyWorkstation::writeSample(const FormSpec &form, const QDate &day) const
+{
+    const FormSample sample = form.samples.value(0);
+    const QString path = home() + sample.fileName;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sample.content(day)) < 0)
+        qWarning() << "cannot write" << path;
+    return path;
+}
 
 bool CompanyWorkstation::load(const QString &file, ExportTable &grid)
 {
