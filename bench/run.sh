@@ -7,6 +7,7 @@
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
+#                [--transactions N]
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -20,9 +21,10 @@ LINES=1000000
 FIELDS=30
 STOCK=20000
 DEBTORS=50000
+TRANSACTIONS=200000
 
 usage() {
-  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -41,6 +43,7 @@ while [ $# -gt 0 ]; do
     --fields) number "$1" "$2"; FIELDS=$2 ;;
     --stock) number "$1" "$2"; STOCK=$2 ;;
     --debtors) number "$1" "$2"; DEBTORS=$2 ;;
+    --transactions) number "$1" "$2"; TRANSACTIONS=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -69,6 +72,7 @@ for bench in $BENCHES; do
     bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
     bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
+    bench_transactions) set -- "$TRANSACTIONS" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
     *) set -- ;;
   esac

@@ -2,7 +2,9 @@
 #include "frmiqc100.h"
 #include "frmiqc101.h"
 #include "frmiqc200.h"
+#include "frmiqc201.h"
 #include "frmiqc300.h"
+#include "frmiqc301.h"
 
 const QList<FormSpec> &scv_Forms()
 {
@@ -10,7 +12,9 @@ const QList<FormSpec> &scv_Forms()
         TfrmIQC100::form(),
         TfrmIQC101::form(),
         TfrmIQC200::form(),
+        TfrmIQC201::form(),
         TfrmIQC300::form(),
+        TfrmIQC301::form(),
     };
     return forms;
 }

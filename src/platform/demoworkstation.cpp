@@ -98,7 +98,14 @@ QStringList commonRows()
     for (const auto &tx : QList<QStringList>{ { "INV", "Invoice", "D", "Y", "N", "Y", "S" },
                                               { "CRN", "Credit Note", "C", "Y", "N", "Y", "S" },
                                               { "PMT", "Payment", "C", "N", "Y", "Y", "N" },
-                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" } })
+                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" },
+                                              // The types the debtor and creditor transactions are written as.
+                                              { "POSASL", "Account Sale", "D", "Y", "Y", "Y", "S" },
+                                              { "POSART", "Account Sale Return", "C", "Y", "Y", "Y", "S" },
+                                              { "DEBPMT", "Debtor Payment", "C", "N", "Y", "Y", "N" },
+                                              { "DEBJCR", "Debtor Journal Credit", "C", "N", "N", "Y", "N" },
+                                              { "DEBJDR", "Debtor Journal Debit", "D", "N", "N", "Y", "N" },
+                                              { "CRDINV", "Creditor Invoice", "C", "Y", "Y", "Y", "N" } })
         rows << insert("vcSysTxTp",
                        { "Suite", "TxTp", "TxTpDesc", "DrCr", "ApplyTax", "AllowDiscount", "AllowGL", "TxTpType" },
                        QStringList{ "SALVERN" } + tx);

@@ -1,7 +1,8 @@
 // The debtor and creditor conversions run as the program itself on a fresh
 // demo workstation: the samples convert whole, the creditors run twice
-// after clearing keep one take-on each, and a letter in a credit limit stops
-// the run at that record with status 1.
+// after clearing keep one take-on each, a letter in a credit limit stops the
+// run at that record with status 1, the transactions get the periods and
+// descriptions of the demo, and their truncation empties their table only.
 #include "testsupport.h"
 #include <QRegularExpression>
 #include <QtTest>
@@ -57,6 +58,8 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::newRow("IQC200") << "IQC200" << "DEBTORS.TXT" << "DEBMaster";
         QTest::newRow("IQC300") << "IQC300" << "CREDITRS.TXT" << "CRDMaster";
+        QTest::newRow("IQC201") << "IQC201" << "DEBTTRAN.TXT" << "DEBTxan";
+        QTest::newRow("IQC301") << "IQC301" << "CREDTXAN.TXT" << "CRDTxans";
     }
     void samplesConvert()
     {
@@ -124,6 +127,46 @@ private slots:
         QFile failed(home + "/SQL/SQLError-Salvern.TXT");
         QVERIFY(failed.open(QIODevice::ReadOnly));
         QVERIFY(failed.readAll().contains("'2O000'"));
+    }
+
+    // The transactions after their master: truncating empties the
+    // transaction table (the take-ons of the master run included) and
+    // nothing else; every line is in a period of the demo and carries the
+    // description of its type, the unknown code none.
+    void transactionsAfterTheirMaster_data()
+    {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("masterTable");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("IQC201") << "IQC200" << "IQC201" << "DEBTTRAN.TXT" << "DEBTxan" << "DEBMaster"
+                                << QStringList{ "POSASL Account Sale", "POSART Account Sale Return",
+                                                "DEBPMT Debtor Payment", "DEBJCR Debtor Journal Credit",
+                                                "DEBJDR Debtor Journal Debit", " ", "POSASL Account Sale" };
+        QTest::newRow("IQC301") << "IQC300" << "IQC301" << "CREDTXAN.TXT" << "CRDTxans" << "CRDMaster"
+                                << QStringList{ "CRDINV Creditor Invoice", " ", "CRDINV Creditor Invoice", " ",
+                                                "CRDINV Creditor Invoice" };
+    }
+    void transactionsAfterTheirMaster()
+    {
+        QFETCH(QString, master);
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, masterTable);
+        QFETCH(QStringList, types);
+        const ProgramRun first = convert(master, sample(master == "IQC200" ? "DEBTORS.TXT" : "CREDITRS.TXT"));
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        const QStringList accounts = rows("SELECT Account FROM " + masterTable + " ORDER BY RecID");
+        QVERIFY(!rows("SELECT count(*) FROM " + table).contains("0"));
+
+        const ProgramRun r = convert(form, sample(file), "truncate");
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QCOMPARE(rows("SELECT TxTp || ' ' || Details FROM " + table + " ORDER BY RecID"), types);
+        QCOMPARE(rows("SELECT count(*) FROM " + table + " WHERE AP = 0 OR AP IS NULL"), QStringList{ "0" });
+        QCOMPARE(rows("SELECT Account FROM " + masterTable + " ORDER BY RecID"), accounts);
     }
 };
 

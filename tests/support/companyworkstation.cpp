@@ -44,6 +44,7 @@ void CompanyWorkstation::applySession()
     gUserCode = "DEMO";
     gPCName = "WS-07";
     gModCode = "SYS";
+    gSuite = "SALVERN";
     gSessionKEY = "01-001-DEMO";
     grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
     gFormCount = 0;
@@ -89,6 +90,20 @@ QStringList CompanyWorkstation::rows(const QString &sql) const
 }
 
 void CompanyWorkstation::exec(const QStringList &statements) const { runOnSqliteFile(companyDb(), statements); }
+
+void CompanyWorkstation::addTransactionLookups() const
+{
+    exec({ "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 2, '2024/02/01', '2024/02/29')",
+           "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 3, '2024/03/01', '2024/03/31')",
+           "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('02', 1, '2024/01/01', '2024/01/31')" });
+    QStringList types;
+    for (const auto &t : QList<QStringList>{ { "POSASL", "Account Sale" }, { "POSART", "Account Sale Return" },
+                                             { "DEBPMT", "Debtor Payment" }, { "DEBJCR", "Debtor Journal Credit" },
+                                             { "DEBJDR", "Debtor Journal Debit" }, { "CRDINV", "Creditor Invoice" },
+                                             { "OB", "Opening Balance" } })
+        types << "INSERT INTO vcSysTxTp (Suite, TxTp, TxTpDesc) VALUES ('SALVERN', '" + t[0] + "', '" + t[1] + "')";
+    runOnSqliteFile(home() + "common.db", types);
+}
 
 QString CompanyWorkstation::writeSample(const FormSpec &form, const QDate &day) const
 {

@@ -42,6 +42,12 @@ public:
     QStringList rows(const QString &sql) const;
     // Runs statements on the company database file.
     void exec(const QStringList &statements) const;
+    // What the transaction conversions look up: the accounting periods 2
+    // (2024/02/01 to 2024/02/29) and 3 (2024/03/01 to 2024/03/31) of company
+    // 01, period 1 (January) of company 02 only, and the descriptions of
+    // the transaction types POSASL, POSART, DEBPMT, DEBJCR, DEBJDR, CRDINV
+    // and OB in the common database.
+    void addTransactionLookups() const;
 
     // The first sample file of a form, written into the program folder as
     // the demo made on `day` writes it; its path.
