@@ -10,6 +10,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/frmiqc300.h"
 #include "iqfilegen.h"
+#include "login/systemcontext.h"
 #include "login/sysparams.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -12,6 +12,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/frmiqc200.h"
 #include "iqfilegen.h"
+#include "login/systemcontext.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
 

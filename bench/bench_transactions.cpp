@@ -13,6 +13,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/frmiqc201.h"
 #include "iqfilegen.h"
+#include "login/systemcontext.h"
 #include "login/lookups.h"
 #include "login/vatrates.h"
 #include "platform/schemas.h"
