@@ -44,10 +44,12 @@ void forEachRecord(const ExportTable &grid, F f)
         f(*row);
 }
 
-// A fresh SQLite file holding the statements' tables and rows.
-inline bool build(const QString &path, const QStringList &statements)
+// A fresh SQLite file holding the statements' tables and rows (or the
+// statements run on the file as it is).
+inline bool build(const QString &path, const QStringList &statements, bool fresh = true)
 {
-    QFile::remove(path);
+    if (fresh)
+        QFile::remove(path);
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");

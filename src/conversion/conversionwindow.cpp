@@ -42,6 +42,11 @@ struct Holding
 };
 }
 
+QString scv_ImportingCounter(qint64 row, qint64 total)
+{
+    return "Importing : " + QString::number(row) + "/" + QString::number(total);
+}
+
 TConversionWindow::TConversionWindow(const ConversionForm &form, std::unique_ptr<RunMember> member, QWidget *parent)
     : TMDIChildForm(parent)
     , m_form(form)

@@ -79,13 +79,33 @@ QStringList commonRows()
                                              { "105", "SMS Gateway User" }, { "106", "SMS Gateway Password" } })
         rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
                        { "SALVERN", "M", "SYS", p[0], p[1], "" });
+    // The creditors' ordering settings that the creditors master writes
+    // into each creditor's branch information.
+    for (const auto &p : QList<QStringList>{ { "20", "Average Stock Days (Bulk)" },
+                                             { "21", "Average Stock Days (Replenish)" },
+                                             { "25", "Sales Months" },
+                                             { "26", "Minimum Factor" },
+                                             { "27", "Maximum Factor" },
+                                             { "31", "Period Days" },
+                                             { "32", "Periods" },
+                                             { "33", "Period Order" },
+                                             { "34", "Period Average Calculation" } })
+        rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                       { "SALVERN", "M", "CRD", p[0], p[1], "" });
     // Access points of this program.
     rows << insert("vcSysAccess", { "Suite", "ModCode", "AccessNo", "AccessName" },
                    { "SALVERN", "SYS", "1", "Switch Company / Branch" });
     for (const auto &tx : QList<QStringList>{ { "INV", "Invoice", "D", "Y", "N", "Y", "S" },
                                               { "CRN", "Credit Note", "C", "Y", "N", "Y", "S" },
                                               { "PMT", "Payment", "C", "N", "Y", "Y", "N" },
-                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" } })
+                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" },
+                                              // The types the debtor and creditor transactions are written as.
+                                              { "POSASL", "Account Sale", "D", "Y", "Y", "Y", "S" },
+                                              { "POSART", "Account Sale Return", "C", "Y", "Y", "Y", "S" },
+                                              { "DEBPMT", "Debtor Payment", "C", "N", "Y", "Y", "N" },
+                                              { "DEBJCR", "Debtor Journal Credit", "C", "N", "N", "Y", "N" },
+                                              { "DEBJDR", "Debtor Journal Debit", "D", "N", "N", "Y", "N" },
+                                              { "CRDINV", "Creditor Invoice", "C", "Y", "Y", "Y", "N" } })
         rows << insert("vcSysTxTp",
                        { "Suite", "TxTp", "TxTpDesc", "DrCr", "ApplyTax", "AllowDiscount", "AllowGL", "TxTpType" },
                        QStringList{ "SALVERN" } + tx);
@@ -174,6 +194,12 @@ QStringList companyRows()
         rows << insert("SYSGrpAccess", { "CO", "UserGroup", "ModCode", "AccessNo", "AvvessName", "Options" },
                        { co, "ADMIN", "SYS", "1", "Switch Company / Branch", "Y" });
     }
+    // The creditor parameters of company 01 (module values have no branch).
+    for (const auto &p : QList<QStringList>{ { "20", "30" }, { "21", "14" }, { "25", "3" }, { "26", "1.5" },
+                                             { "27", "3" }, { "31", "7" }, { "32", "4" }, { "33", "1" },
+                                             { "34", "A" } })
+        rows << insert("SYSParameter", { "CO", "Branch", "ModCode", "UserCode", "ParamNo", "ParamValue" },
+                       { "01", "", "CRD", "", p[0], p[1] });
     rows << birthdayRows(today);
     return rows;
 }

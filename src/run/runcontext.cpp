@@ -42,6 +42,8 @@ RunContext RunContext::fromSession()
     c.stkBranch = gStkBranch;
     c.debBranch = gDebBranch;
     c.crdBranch = gCrdBranch;
+    c.ap = gAP;
+    c.apFrom = gAPFrom;
     c.userCode = gUserCode;
     c.pcName = gPCName;
     c.version = gVersion;

@@ -2,8 +2,9 @@
 // What the statements of a run are stamped with, taken from the session when
 // the run starts, so that building a row's statements reads no session field
 // (and a test can build them from a context of its own): the company and the
-// branches of the rows, the user and workstation of the audit columns, the
-// program's version, and the dates and times of the run and of each row.
+// branches of the rows, the session's accounting period, the user and
+// workstation of the audit columns, the program's version, and the dates and
+// times of the run and of each row.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -43,6 +44,8 @@ struct RunContext
     QString stkBranch;   // where the branch keeps its stock,
     QString debBranch;   // its debtors
     QString crdBranch;   // and its creditors
+    int ap = 0;          // the session's accounting period
+    QString apFrom;      // its first day ("yyyy/mm/dd")
     QString userCode;
     QString pcName;
     QString version;

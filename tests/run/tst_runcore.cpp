@@ -522,13 +522,17 @@ private slots:
                             "DELETE FROM DEBTxan WHERE CO = 'O''1' AND Branch = '0''2'" };
         QTest::newRow("IQC201, truncate only") << "IQC201" << QStringList{ "TRUNCATE TABLE dbo.DEBTxan " }
                                                << QStringList{};
+        // Both clearings also remove the earlier take-on rows of this
+        // company and branch.
+        const QString takeOns = "DELETE FROM CRDTxans WHERE CO = 'O''1' AND Branch = '0''2' AND TxTp = 'CRDTKO' "
+                                "AND DocNo = '999999'";
         QTest::newRow("IQC300")
             << "IQC300"
             << QStringList{ "TRUNCATE TABLE dbo.CRDMaster ", "TRUNCATE TABLE dbo.CRDBalances",
-                            "TRUNCATE TABLE dbo.CRDBranchInfo" }
+                            "TRUNCATE TABLE dbo.CRDBranchInfo", takeOns }
             << QStringList{ "DELETE FROM CRDMaster  WHERE CO = 'O''1' AND Branch = '0''2'",
                             "DELETE FROM CRDBalances WHERE CO = 'O''1' AND Branch = '0''2'",
-                            "DELETE FROM CRDBranchInfo WHERE CO = 'O''1' AND Branch = '0''2'" };
+                            "DELETE FROM CRDBranchInfo WHERE CO = 'O''1' AND Branch = '0''2'", takeOns };
         QTest::newRow("IQC301, truncate only") << "IQC301" << QStringList{ "TRUNCATE TABLE dbo.CRDTxans " }
                                                << QStringList{};
         QTest::newRow("not a conversion window") << "IQC150" << QStringList{} << QStringList{};

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 #include "session/commonfunctions.h"
 #include "session/dialogseam.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
 
 ScopedRecorder::ScopedRecorder() { installDialogSeam(this); }
 ScopedRecorder::~ScopedRecorder() { installDialogSeam(nullptr); }
@@ -20,6 +22,7 @@ void useOffscreenPlatform()
 }
 
 #include "platform/sqlite/sqlitedialect.h"
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -95,4 +98,24 @@ ProgramRun runSqliteShell(const QString &database, const QString &sql)
         return missing;
     }
     return runProgram(shell, { "-batch", "-bail", database, sql });
+}
+
+void useWorkstationSettings(const QString &folder, const QByteArray &keys)
+{
+    const QString path = QDir(folder).filePath("workstation.cnf");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Common]\r\nConnector=SQLITE\r\nDBName=common.db\r\n[Local]\r\nConnector=SQLITE\r\nDBName=till.db\r\n"
+              "[Till]\r\nCompany=01\r\nBranch=001\r\n[IQConvert]\r\n"
+              + keys);
+    ini.close();
+    // Reading the settings also sets the workstation's company and branch;
+    // the test's own stay.
+    const QString co = gCO, branch = gBranch, key = gSessionKEY;
+    sfg_SetSettingsFile(path);
+    const bool read = sfg_ReadSysReg();
+    gCO = co;
+    gBranch = branch;
+    gSessionKEY = key;
+    QVERIFY(read);
 }
