@@ -1,8 +1,8 @@
 // The department conversion (IQC101) of N departments into a SQLite company
-// database through the real run: one transaction per department, the server
-// date per row, the statements through the company execute routine. Next to
-// it, in the same run, the sqlite3 shell's .import of the rows it produced
-// into the same table of a fresh database.
+// database through the real run: the statements through the company target,
+// first in the default commit groups, then one transaction per department
+// (CommitRows=0). Next to them, in the same run, the sqlite3 shell's .import
+// of the rows produced into the same table of a fresh database.
 //
 //   bench_departments [departments=100000] [folder]
 #include "conversion/exportreader.h"
@@ -45,22 +45,29 @@ int main(int argc, char **argv)
     if (!read.ok())
         return 1;
 
-    STKDeptImport member;
+    // One run: seconds, or a negative number when it did not complete.
+    const auto timedRun = [&grid](const CommitPolicy &policy, qint64 *written) {
+        STKDeptImport member;
+        QElapsedTimer t;
+        t.start();
+        const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate, policy);
+        *written = summary.rowsWritten;
+        if (!summary.completed()) {
+            std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
+            return -1.0;
+        }
+        return t.nsecsElapsed() / 1e9;
+    };
+    qint64 perBatchWritten = 0, written = 0;
+    const double perBatchSeconds = timedRun(CommitPolicy::perBatch(), &perBatchWritten);
+    const double seconds = timedRun(CommitPolicy(), &written);
+    if (seconds < 0 || perBatchSeconds < 0)
+        return 1;
+    const qint64 peak = Bench::peakKiB();
+
+    // Where the time goes: the statements alone.
     QElapsedTimer t;
     t.start();
-    const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate);
-    const double seconds = t.nsecsElapsed() / 1e9;
-    if (!summary.completed()) {
-        std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
-        return 1;
-    }
-    const qint64 written = summary.rowsWritten;
-    // Where the time goes: the server date alone, and the statements alone.
-    t.restart();
-    for (qint64 r = 0; r < written; ++r)
-        sfg_Date(0);
-    const double dateSeconds = t.nsecsElapsed() / 1e9;
-    t.restart();
     qint64 chars = 0;
     RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
     context.stampRow();
@@ -71,20 +78,22 @@ int main(int argc, char **argv)
 
     qint64 produced = 0, imported = 0;
     const QString rowsFile = folder + "/stkdept-rows.txt";
-    const qint64 peak = Bench::peakKiB();
     const QString create = Bench::exportTable(folder + "/company.db", "STKDept", rowsFile, &produced);
     const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "STKDept", rowsFile, &imported);
 
     std::printf("departments       %lld (%lld written)\n", departments, written);
-    std::printf("conversion        %.2f s, %.0f rows/s (one transaction per row)\n", seconds,
+    std::printf("conversion        %.2f s, %.0f rows/s (commit groups of 500 rows or 1 s)\n", seconds,
                 written / seconds);
-    std::printf("  of which         %.2f s server date (sfg_Date per row), %.2f s building statements,\n"
-                "                   %.2f s executing (one transaction per row through the execute routine)\n",
-                dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
+    std::printf("  of which         %.2f s building statements (%.1f MB of SQL), %.2f s executing\n", buildSeconds,
+                chars * 2 / 1e6, seconds - buildSeconds);
+    std::printf("one per batch     %.2f s, %.0f rows/s (CommitRows=0: one transaction per department)\n",
+                perBatchSeconds, perBatchWritten / perBatchSeconds);
     std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, one file database)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
-    std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    std::printf("conversion / .import time  %.2f (one per batch %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
+                shellSeconds > 0 ? perBatchSeconds / shellSeconds : 0.0);
     Bench::report("departments IQC101", written, seconds, shellSeconds, peak);
+    Bench::report("departments IQC101 CommitRows=0", perBatchWritten, perBatchSeconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return produced == written && imported == produced ? 0 : 1;
+    return produced == written && imported == produced && perBatchWritten == written ? 0 : 1;
 }

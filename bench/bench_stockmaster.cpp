@@ -12,6 +12,7 @@
 //
 //   bench_stockmaster [items=100000] [folder]
 #include "benchsupport.h"
+#include "benchtables.h"
 #include "conversion/exportreader.h"
 #include "conversion/frmiqc100.h"
 #include "run/runcontext.h"
@@ -171,49 +172,6 @@ double sqliteAlone(const QString &written, const QString &path, bool perRow)
     QSqlDatabase::removeDatabase("bench-alone");
     return seconds;
 }
-// Writes every row of a table as the shell imports them (every column, "|"
-// between them) and returns the table's CREATE text for the shell (without
-// the collation only the program's engine knows); reads through SQLite's
-// own calls, as a wide table through a query object would take minutes.
-QString exportRows(const QString &database, const char *table, const QString &rowsFile, qint64 *rows)
-{
-    QString create;
-    *rows = 0;
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *st = nullptr;
-    QFile out(rowsFile);
-    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QByteArray ask = QByteArray("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '") + table + "'";
-        if (sqlite3_prepare_v2(db, ask.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            create = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        const QByteArray all = QByteArray("SELECT * FROM ") + table + " ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, all.constData(), -1, &st, nullptr) == SQLITE_OK) {
-            const int columns = sqlite3_column_count(st);
-            QByteArray buffer;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) {
-                    if (c)
-                        buffer += '|';
-                    Bench::appendField(buffer, QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                                          sqlite3_column_bytes(st, c)));
-                }
-                buffer += '\n';
-                ++*rows;
-                if (buffer.size() > (1 << 20)) {
-                    out.write(buffer);
-                    buffer.clear();
-                }
-            }
-            out.write(buffer);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    create.remove(QRegularExpression("\\s+COLLATE\\s+\"?\\w+\"?", QRegularExpression::CaseInsensitiveOption));
-    return create;
-}
 }
 
 int main(int argc, char **argv)
@@ -237,25 +195,32 @@ int main(int argc, char **argv)
     if (!read.ok())
         return 1;
 
+    // One run: seconds, or a negative number when it did not complete.
+    const auto timedRun = [&grid](const CommitPolicy &policy, qint64 *written) {
+        STKMasterImport member;
+        member.windowShown();
+        QElapsedTimer t;
+        t.start();
+        const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate, policy);
+        *written = summary.rowsWritten;
+        if (!summary.completed()) {
+            std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
+            return -1.0;
+        }
+        return t.nsecsElapsed() / 1e9;
+    };
+    qint64 perBatchWritten = 0, written = 0;
+    const double perBatchSeconds = timedRun(CommitPolicy::perBatch(), &perBatchWritten);
+    const double seconds = timedRun(CommitPolicy(), &written);
+    if (seconds < 0 || perBatchSeconds < 0)
+        return 1;
+    const qint64 peak = Bench::peakKiB();
+
+    // Where the time goes: the statements alone.
     STKMasterImport member;
     member.windowShown();
     QElapsedTimer t;
     t.start();
-    const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate);
-    const double seconds = t.nsecsElapsed() / 1e9;
-    if (!summary.completed()) {
-        std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
-        return 1;
-    }
-    const qint64 written = summary.rowsWritten;
-    const qint64 peak = Bench::peakKiB();
-
-    // Where the time goes: the server date alone, and the statements alone.
-    t.restart();
-    for (qint64 r = 0; r < written; ++r)
-        sfg_Date(0);
-    const double dateSeconds = t.nsecsElapsed() / 1e9;
-    t.restart();
     qint64 chars = 0, writes = 0;
     RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
     context.stampRow();
@@ -278,35 +243,30 @@ int main(int argc, char **argv)
 
     // The yardstick: the rows produced, imported by the shell into the same
     // three tables.
-    qint64 produced = 0, imported = 0;
-    double shellSeconds = 0;
-    for (const char *table : { "STKMaster", "STKPrice", "STKBalance" }) {
-        qint64 rows = 0, shellRows = 0;
-        const QString rowsFile = folder + "/" + table + "-rows.txt";
-        const QString create = exportRows(folder + "/company.db", table, rowsFile, &rows);
-        const double s = Bench::shellImport(folder + "/shell-" + table + ".db", create, table, rowsFile, &shellRows);
-        if (s < 0)
-            return 1;
-        std::printf("sqlite3 .import   %-10s %9lld rows in %.2f s\n", table, shellRows, s);
-        shellSeconds += s;
-        produced += rows;
-        imported += shellRows;
-    }
+    const Bench::Yardstick shell =
+        Bench::importTables(folder, folder + "/company.db", { "STKMaster", "STKPrice", "STKBalance" });
+    if (!shell.ok)
+        return 1;
+    const qint64 produced = shell.produced, imported = shell.imported;
+    const double shellSeconds = shell.seconds;
 
     std::printf("stock items       %lld (%lld written), file %.1f MB, %lld writes (transactions), %.1f MB of SQL\n",
                 items, written, bytes / 1e6, writes, chars * 2 / 1e6);
-    std::printf("conversion        %.2f s, %.0f rows/s, %.0f items/s (one transaction per write)\n", seconds,
+    std::printf("conversion        %.2f s, %.0f rows/s, %.0f items/s (commit groups of 500 items or 1 s)\n", seconds,
                 produced / seconds, written / seconds);
-    std::printf("  of which         %.2f s server date (sfg_Date per item), %.2f s building statements,\n"
-                "                   %.2f s executing through the execute routine\n",
-                dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
+    std::printf("  of which         %.2f s building statements, %.2f s executing through the company target\n",
+                buildSeconds, seconds - buildSeconds);
+    std::printf("one per batch     %.2f s, %.0f rows/s (CommitRows=0: one transaction per write)\n", perBatchSeconds,
+                produced / perBatchSeconds);
     std::printf("  the same rows by SQLite alone (prepared once, values bound): %.2f s one transaction per row,\n"
                 "                   %.2f s all in one transaction\n",
                 alonePerRow, aloneOne);
     std::printf("sqlite3 .import   %.2f s, %.0f rows/s (%lld rows, three tables)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
-    std::printf("conversion / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    std::printf("conversion / .import time  %.2f (one per batch %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
+                shellSeconds > 0 ? perBatchSeconds / shellSeconds : 0.0);
     Bench::report("stock master IQC100", produced, seconds, shellSeconds, peak);
+    Bench::report("stock master IQC100 CommitRows=0", produced, perBatchSeconds, shellSeconds, peak);
     installDialogSeam(nullptr);
-    return imported == produced && produced == written * 12LL ? 0 : 1;
+    return imported == produced && produced == written * 12LL && perBatchWritten == written ? 0 : 1;
 }

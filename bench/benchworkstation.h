@@ -22,12 +22,15 @@
 namespace Bench {
 
 // A conversion run of the member on a grid, as the window's Process does.
-inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear)
+// The commit policy: the default groups, or one transaction per batch.
+inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear,
+                          const CommitPolicy &policy = CommitPolicy())
 {
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     RunDisplay nothingShown;
     RunCore run(member, rows, company, nothingShown);
+    run.setCommitPolicy(policy);
     return run.process(clear);
 }
 
@@ -41,10 +44,12 @@ void forEachRecord(const ExportTable &grid, F f)
         f(*row);
 }
 
-// A fresh SQLite file holding the statements' tables and rows.
-inline bool build(const QString &path, const QStringList &statements)
+// A fresh SQLite file holding the statements' tables and rows (or the
+// statements run on the file as it is).
+inline bool build(const QString &path, const QStringList &statements, bool fresh = true)
 {
-    QFile::remove(path);
+    if (fresh)
+        QFile::remove(path);
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-setup");

@@ -84,30 +84,7 @@ inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd, bo
 // A file of `lines` records of `fields` fields; returns its size, or -1.
 // Without `quoted` no field holds a quote (every line splits into `fields`
 // fields whether quotes group or not).
-inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7, bool quoted = true)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    Random rnd(seed);
-    QByteArray buffer;
-    buffer.reserve(1 << 20);
-    for (qint64 line = 0; line < lines; ++line) {
-        for (int field = 0; field < fields; ++field) {
-            if (field)
-                buffer += '|';
-            appendField(buffer, line, field, rnd, quoted);
-        }
-        buffer += "\r\n";
-        if (buffer.size() > (1 << 20) - 4096) {
-            f.write(buffer);
-            buffer.clear();
-        }
-    }
-    f.write(buffer);
-    f.close();
-    return f.size();
-}
+inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7, bool quoted = true);
 
 // A department file (DEPTMNTS) of `lines` departments: code, description,
 // twenty other fields, the default GP in field 22, two more fields.
@@ -140,6 +117,42 @@ inline qint64 writeDepartments(const QString &path, qint64 lines, quint64 seed =
     f.write(buffer);
     f.close();
     return f.size();
+}
+
+// A file of `records` records of `fields` fields each: `fill` sets the
+// fields of record r (all empty when it is called); returns the file's size,
+// or -1.
+template <class Fill>
+qint64 writeRecords(const QString &path, qint64 records, int fields, quint64 seed, Fill fill)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    Random rnd(seed);
+    QByteArray buffer;
+    QList<QByteArray> values(fields);
+    for (qint64 r = 0; r < records; ++r) {
+        for (QByteArray &value : values)
+            value.clear();
+        fill(r, values, rnd);
+        buffer += values.join('|');
+        buffer += "\r\n";
+        if (buffer.size() > (1 << 20) - 4096) {
+            f.write(buffer);
+            buffer.clear();
+        }
+    }
+    f.write(buffer);
+    f.close();
+    return f.size();
+}
+
+inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed, bool quoted)
+{
+    return writeRecords(path, lines, fields, seed, [fields, quoted](qint64 line, QList<QByteArray> &values, Random &rnd) {
+        for (int field = 0; field < fields; ++field)
+            appendField(values[field], line, field, rnd, quoted);
+    });
 }
 
 }

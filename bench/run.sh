@@ -6,7 +6,8 @@
 # work folder.
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
-#                [--lines N] [--fields N] [--stock N] [--staging-lines N]
+#                [--lines N] [--fields N] [--stock N] [--debtors N]
+#                [--transactions N] [--staging-lines N]
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -19,10 +20,12 @@ BATCHES=20000
 LINES=1000000
 FIELDS=30
 STOCK=20000
+DEBTORS=50000
+TRANSACTIONS=200000
 STAGING_LINES=200000
 
 usage() {
-  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -40,6 +43,8 @@ while [ $# -gt 0 ]; do
     --lines) number "$1" "$2"; LINES=$2 ;;
     --fields) number "$1" "$2"; FIELDS=$2 ;;
     --stock) number "$1" "$2"; STOCK=$2 ;;
+    --debtors) number "$1" "$2"; DEBTORS=$2 ;;
+    --transactions) number "$1" "$2"; TRANSACTIONS=$2 ;;
     --staging-lines) number "$1" "$2"; STAGING_LINES=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
@@ -68,6 +73,8 @@ for bench in $BENCHES; do
     bench_gridload) set -- "$LINES" "$FIELDS" "$folder" ;;
     bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
+    bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
+    bench_transactions) set -- "$TRANSACTIONS" "$folder" ;;
     bench_staging) set -- "$STAGING_LINES" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
     *) set -- ;;

@@ -8,6 +8,11 @@ struct Clearing
     QStringList truncate;
     QStringList remove;
     bool branch;
+    // Take-on rows that an earlier run of the window wrote into a table
+    // that neither clearing empties: removed by both, for this company and
+    // branch, so that a second run does not write the balances twice.
+    const char *takeOnTable = nullptr;
+    const char *takeOnType = nullptr;
 };
 
 const QList<Clearing> &table()
@@ -28,7 +33,9 @@ const QList<Clearing> &table()
         { "IQC300",
           { "TRUNCATE TABLE dbo.CRDMaster ", "TRUNCATE TABLE dbo.CRDBalances", "TRUNCATE TABLE dbo.CRDBranchInfo" },
           { "DELETE FROM CRDMaster ", "DELETE FROM CRDBalances", "DELETE FROM CRDBranchInfo" },
-          true },
+          true,
+          "CRDTxans",
+          "CRDTKO" },
         { "IQC301", { "TRUNCATE TABLE dbo.CRDTxans " }, {}, false },
     };
     return list;
@@ -47,6 +54,13 @@ ClearingBatches scv_ClearingBatches(const QString &formCode, const QString &co, 
             if (c.branch)
                 sql += " AND Branch = " + sfg_Quoted(branch);
             batches.remove << sql;
+        }
+        if (c.takeOnTable) {
+            const QString takeOns = "DELETE FROM " + QLatin1String(c.takeOnTable) + " WHERE CO = " + sfg_Quoted(co)
+                + " AND Branch = " + sfg_Quoted(branch) + " AND TxTp = " + sfg_Quoted(QLatin1String(c.takeOnType))
+                + " AND DocNo = " + sfg_Quoted(QStringLiteral("999999"));
+            batches.truncate << takeOns;
+            batches.remove << takeOns;
         }
         return batches;
     }

@@ -1,12 +1,20 @@
 #include "conversionforms.h"
 #include "frmiqc100.h"
 #include "frmiqc101.h"
+#include "frmiqc200.h"
+#include "frmiqc201.h"
+#include "frmiqc300.h"
+#include "frmiqc301.h"
 
 const QList<FormSpec> &scv_Forms()
 {
     static const QList<FormSpec> forms{
         TfrmIQC100::form(),
         TfrmIQC101::form(),
+        TfrmIQC200::form(),
+        TfrmIQC201::form(),
+        TfrmIQC300::form(),
+        TfrmIQC301::form(),
     };
     return forms;
 }

@@ -25,6 +25,11 @@ namespace {
 constexpr int kLoadMessagesEvery = 40;
 }
 
+QString scv_ImportingCounter(qint64 row, qint64 total)
+{
+    return "Importing : " + QString::number(row) + "/" + QString::number(total);
+}
+
 TConversionWindow::TConversionWindow(const ConversionForm &form, std::unique_ptr<RunMember> member, QWidget *parent)
     : TRunWindow(form.formCode, form.caption, form.statusTitle, parent)
     , m_form(form)

@@ -81,6 +81,9 @@ private:
     QElapsedTimer m_sinceMessages;
 };
 
+// The row counter of the windows that have one: "Importing : 3/10".
+QString scv_ImportingCounter(qint64 row, qint64 total);
+
 // The catalogue's description of a conversion window: its form code and
 // caption, the clearing choices of its frame, its member and its sample file
 // (a resource under ":/samples/").

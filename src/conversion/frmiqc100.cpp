@@ -18,11 +18,6 @@ QString vatCodeOf(const FieldReader &field)
 }
 }
 
-QString STKMasterImport::rowCounter(qint64 row, qint64 total) const
-{
-    return "Importing : " + QString::number(row) + "/" + QString::number(total);
-}
-
 ClearingBatches STKMasterImport::clearingBatches(const RunContext &context) const
 {
     return scv_ClearingBatches(formCode(), context.co, context.stkBranch);

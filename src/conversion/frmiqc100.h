@@ -30,7 +30,7 @@ public:
     QString confirmQuestion() const override { return QStringLiteral("Import Stock Master ?"); }
     QString startMessage() const override { return QStringLiteral("Importing Stock CSV Data....."); }
     QString completionMessage() const override { return QStringLiteral("Stock Master Imported"); }
-    QString rowCounter(qint64 row, qint64 total) const override;
+    QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // The prices of every run start yesterday, by the server's date when
     // the window is shown (sFromDate).

@@ -115,6 +115,9 @@ void TfrmCMN999::btnOKClick()
 {
     if (BlockingCall::running())
         return;   // the login is waiting for the text-message gateway
+    // The last attempt's message is stale once a new one starts: it must not
+    // stay beside the password-change window or a slow login.
+    sfg_ResetStatusBar(StatusBar1, 1);
     const TLoginWindowLogic::Outcome outcome =
         logic.btnOKClick(cmbDatabase->currentText(), edUserCode->text(), edUserPswd->text());
     if (outcome.close) {

@@ -104,6 +104,7 @@ bool sli_LogIn(const QString &xUserCode, const QString &xUserPswd, int xDBaseRec
         // Still under the workstation's key: the login window reads it there next time.
         sfg_WriteSession_INIFile("DBDisplayName", gDBDisplayName);
         gSessionKEY = gCO.trimmed() + "-" + gBranch.trimmed() + "-" + gUserCode;
+        sfg_RememberExportFolder();
         if (g_birthdayStep)
             g_birthdayStep();
     }

@@ -5,8 +5,6 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdio>
 
 bool StartUp_Run(const std::function<bool()> &logIn)
@@ -23,9 +21,10 @@ bool StartUp_Run(const std::function<bool()> &logIn)
     if (!TcData::instance().ConnectDB_Common())
         return false;
 
+    // The program's title, shown by the windows that name the program. It is
+    // not made the toolkit's application display name: that name would be
+    // appended to every dialog's caption ("Log-in Process — ...").
     gEXETitle = slc_GetEXETitle(gEXEName);
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setApplicationDisplayName(gEXETitle);
 
     if (!logIn())
         return false;

@@ -143,6 +143,7 @@ bool DbConnection::open(const ConnectionTarget &target, QString *error)
 
 void DbConnection::close()
 {
+    m_inGroup = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -157,70 +158,126 @@ bool DbConnection::isOpen() const
 
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
 
-bool DbConnection::executeBatch(const QStringList &statements, QString *error)
+// On the embedded engine the transaction is run on the connection's own
+// handle: Qt's transaction calls build a query object each time, which costs
+// as much as the batch of a small row. It takes the write lock at once
+// (IMMEDIATE): a transaction that only upgrades to writing later fails with
+// "database is locked" without waiting for the other writer.
+bool DbConnection::beginTransaction(QString *error)
 {
     QSqlDatabase db = database();
-    SqlLog::batch(m_name, m_databaseName, statements);
-    if (SqlLog::dryRun())
-        return true;   // logged, not sent
     if (!db.isOpen()) {
         if (error)
             *error = "The connection " + m_name + " is not open";
         return false;
     }
-    // On the embedded engine the transaction is run on the connection's own
-    // handle: Qt's transaction calls build a query object each time, which
-    // costs as much as the batch of a small row.
-    sqlite3 *raw = m_sqlite ? SqliteRaw::handle(db) : nullptr;
-    QString failure;
-    const bool begun = raw ? SqliteRaw::run(raw, u"BEGIN", &failure) : db.transaction();
-    if (!begun) {
-        if (error)
-            *error = raw ? failure : databaseErrorText(db.lastError());
-        return false;
-    }
+    if (sqlite3 *raw = m_sqlite ? SqliteRaw::handle(db) : nullptr)
+        return SqliteRaw::run(raw, u"BEGIN IMMEDIATE", error);
+    if (db.transaction())
+        return true;
+    if (error)
+        *error = databaseErrorText(db.lastError());
+    return false;
+}
 
-    bool ok = true;
+bool DbConnection::commitTransaction(QString *error)
+{
+    QSqlDatabase db = database();
+    if (sqlite3 *raw = m_sqlite ? SqliteRaw::handle(db) : nullptr)
+        return SqliteRaw::run(raw, u"COMMIT", error);
+    if (db.commit())
+        return true;
+    if (error)
+        *error = databaseErrorText(db.lastError());
+    return false;
+}
+
+void DbConnection::rollbackTransaction()
+{
+    QSqlDatabase db = database();
+    if (sqlite3 *raw = m_sqlite ? SqliteRaw::handle(db) : nullptr) {
+        QString ignored;
+        SqliteRaw::run(raw, u"ROLLBACK", &ignored);
+    } else {
+        db.rollback();
+    }
+}
+
+bool DbConnection::runStatements(const QStringList &statements, QString *error)
+{
+    QSqlDatabase db = database();
     if (m_sqlite) {
         // The embedded engine runs one statement at a time; the transaction
         // makes the batch all or nothing.
-        for (const QString &statement : statements) {
-            if (!SqliteDialect::exec(db, statement, &failure)) {
-                ok = false;
-                break;
-            }
-        }
-    } else {
-        // SQL Server takes the whole batch in one round trip; an error in a
-        // later statement shows when its result is reached.
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        ok = q.exec(statements.join("\r\n"));
-        while (ok && q.nextResult()) {
-        }
-        if (ok && q.lastError().isValid())
-            ok = false;
-        if (!ok)
-            failure = databaseErrorText(q.lastError());
+        for (const QString &statement : statements)
+            if (!SqliteDialect::exec(db, statement, error))
+                return false;
+        return true;
     }
+    // SQL Server takes the whole batch in one round trip; an error in a
+    // later statement shows when its result is reached.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.exec(statements.join("\r\n"));
+    while (ok && q.nextResult()) {
+    }
+    if (ok && q.lastError().isValid())
+        ok = false;
+    if (!ok && error)
+        *error = databaseErrorText(q.lastError());
+    return ok;
+}
 
-    if (ok) {
-        QString commitError;
-        const bool committed = raw ? SqliteRaw::run(raw, u"COMMIT", &commitError) : db.commit();
-        if (!committed) {
-            ok = false;
-            failure = raw ? commitError : databaseErrorText(db.lastError());
-        }
-    }
+bool DbConnection::executeBatch(const QStringList &statements, QString *error)
+{
+    SqlLog::batch(m_name, m_databaseName, statements);
+    if (SqlLog::dryRun())
+        return true;   // logged, not sent
+    if (m_inGroup)
+        return runStatements(statements, error);
+    if (!beginTransaction(error))
+        return false;
+    QString failure;
+    bool ok = runStatements(statements, &failure) && commitTransaction(&failure);
     if (!ok) {
-        if (raw) {
-            QString ignored;
-            SqliteRaw::run(raw, u"ROLLBACK", &ignored);
-        } else {
-            db.rollback();
-        }
+        rollbackTransaction();
         if (error)
             *error = failure;
     }
     return ok;
+}
+
+bool DbConnection::beginGroup(QString *error)
+{
+    if (m_inGroup)
+        return true;
+    SqlLog::control(m_name, m_databaseName, QStringLiteral("BEGIN TRANSACTION"));
+    if (!SqlLog::dryRun() && !beginTransaction(error))
+        return false;
+    m_inGroup = true;
+    return true;
+}
+
+bool DbConnection::commitGroup(QString *error)
+{
+    if (!m_inGroup)
+        return true;
+    m_inGroup = false;
+    SqlLog::control(m_name, m_databaseName, QStringLiteral("COMMIT TRANSACTION"));
+    if (SqlLog::dryRun())
+        return true;
+    if (commitTransaction(error))
+        return true;
+    rollbackTransaction();
+    return false;
+}
+
+void DbConnection::rollbackGroup()
+{
+    if (!m_inGroup)
+        return;
+    m_inGroup = false;
+    SqlLog::control(m_name, m_databaseName, QStringLiteral("ROLLBACK TRANSACTION"));
+    if (!SqlLog::dryRun())
+        rollbackTransaction();
 }

@@ -53,12 +53,27 @@ public:
     QSqlDatabase database() const;
 
     // Runs the statements as one batch in one transaction: all or nothing.
+    // Inside a group the batch joins the group's transaction instead.
     bool executeBatch(const QStringList &statements, QString *error);
 
+    // A group: several batches in one transaction, committed (or rolled
+    // back) as a whole. The SQL log shows BEGIN TRANSACTION, COMMIT
+    // TRANSACTION and ROLLBACK TRANSACTION around the group's batches.
+    bool beginGroup(QString *error);
+    bool commitGroup(QString *error);   // false: nothing of the group was kept
+    void rollbackGroup();
+    bool inGroup() const { return m_inGroup; }
+
 private:
+    bool beginTransaction(QString *error);
+    bool commitTransaction(QString *error);
+    void rollbackTransaction();
+    bool runStatements(const QStringList &statements, QString *error);
+
     QString m_name;
     QString m_databaseName;
     bool m_sqlite = false;
+    bool m_inGroup = false;
 };
 
 // The text of a database error as the server words it.

@@ -79,13 +79,33 @@ QStringList commonRows()
                                              { "105", "SMS Gateway User" }, { "106", "SMS Gateway Password" } })
         rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
                        { "SALVERN", "M", "SYS", p[0], p[1], "" });
+    // The creditors' ordering settings that the creditors master writes
+    // into each creditor's branch information.
+    for (const auto &p : QList<QStringList>{ { "20", "Average Stock Days (Bulk)" },
+                                             { "21", "Average Stock Days (Replenish)" },
+                                             { "25", "Sales Months" },
+                                             { "26", "Minimum Factor" },
+                                             { "27", "Maximum Factor" },
+                                             { "31", "Period Days" },
+                                             { "32", "Periods" },
+                                             { "33", "Period Order" },
+                                             { "34", "Period Average Calculation" } })
+        rows << insert("vcSysParmControl", { "Suite", "ParmType", "ModCode", "ParmNo", "ParmName", "DefaultValue" },
+                       { "SALVERN", "M", "CRD", p[0], p[1], "" });
     // Access points of this program.
     rows << insert("vcSysAccess", { "Suite", "ModCode", "AccessNo", "AccessName" },
                    { "SALVERN", "SYS", "1", "Switch Company / Branch" });
     for (const auto &tx : QList<QStringList>{ { "INV", "Invoice", "D", "Y", "N", "Y", "S" },
                                               { "CRN", "Credit Note", "C", "Y", "N", "Y", "S" },
                                               { "PMT", "Payment", "C", "N", "Y", "Y", "N" },
-                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" } })
+                                              { "OB", "Opening Balance", "D", "N", "N", "Y", "N" },
+                                              // The types the debtor and creditor transactions are written as.
+                                              { "POSASL", "Account Sale", "D", "Y", "Y", "Y", "S" },
+                                              { "POSART", "Account Sale Return", "C", "Y", "Y", "Y", "S" },
+                                              { "DEBPMT", "Debtor Payment", "C", "N", "Y", "Y", "N" },
+                                              { "DEBJCR", "Debtor Journal Credit", "C", "N", "N", "Y", "N" },
+                                              { "DEBJDR", "Debtor Journal Debit", "D", "N", "N", "Y", "N" },
+                                              { "CRDINV", "Creditor Invoice", "C", "Y", "Y", "Y", "N" } })
         rows << insert("vcSysTxTp",
                        { "Suite", "TxTp", "TxTpDesc", "DrCr", "ApplyTax", "AllowDiscount", "AllowGL", "TxTpType" },
                        QStringList{ "SALVERN" } + tx);
@@ -125,14 +145,18 @@ QStringList companyRows()
         rows << insert("SysCompany", { "CO", "COName", "COBusAddress1", "COBusAddress2", "COPhone", "COVATNo" },
                        { co[0], co[1], "1 Main Road", "Demo Town", "011 555 0100", "4000000001" });
     for (const auto &br : QList<QStringList>{ { "01", "001", "Head Office", "HO", "H" },
-                                              { "01", "002", "Branch Two", "BR2", "B" },
+                                              { "01", "002", "Branch Two", "BR2", "T" },
                                               { "02", "001", "Second Head Office", "HO2", "H" } })
         rows << insert("SysBranch",
                        { "CO", "Branch", "BRName", "ShortName", "BranchCategory", "TradingBranch", "BranchType",
                          "Online", "BRBusAddress1", "BRTel" },
                        { br[0], br[1], br[2], br[3], br[4], "Y", "R", "Y", "1 Main Road", "011 555 0100" });
-    rows << insert("SysBRShare", { "CO", "Branch", "SHSTK", "SHCRD", "SHDEB", "SHGLG", "SHPUR", "SHVIP" },
-                   { "01", "002", "001", "001", "002", "001", "001", "002" });
+    // Each head office keeps its own records; branch 002 keeps its stock, creditors,
+    // ledger and purchasing at the head office.
+    for (const auto &share : QList<QStringList>{ { "01", "001", "001", "001", "001", "001", "001", "001" },
+                                                 { "01", "002", "001", "001", "002", "001", "001", "002" },
+                                                 { "02", "001", "001", "001", "001", "001", "001", "001" } })
+        rows << insert("SysBRShare", { "CO", "Branch", "SHSTK", "SHCRD", "SHDEB", "SHGLG", "SHPUR", "SHVIP" }, share);
 
     // Monthly periods from two years back to a year ahead; today's is open and active.
     const QDate today = ServerClock::now().date();
@@ -170,6 +194,12 @@ QStringList companyRows()
         rows << insert("SYSGrpAccess", { "CO", "UserGroup", "ModCode", "AccessNo", "AvvessName", "Options" },
                        { co, "ADMIN", "SYS", "1", "Switch Company / Branch", "Y" });
     }
+    // The creditor parameters of company 01 (module values have no branch).
+    for (const auto &p : QList<QStringList>{ { "20", "30" }, { "21", "14" }, { "25", "3" }, { "26", "1.5" },
+                                             { "27", "3" }, { "31", "7" }, { "32", "4" }, { "33", "1" },
+                                             { "34", "A" } })
+        rows << insert("SYSParameter", { "CO", "Branch", "ModCode", "UserCode", "ParamNo", "ParamValue" },
+                       { "01", "", "CRD", "", p[0], p[1] });
     rows << birthdayRows(today);
     return rows;
 }
@@ -228,7 +258,7 @@ bool create(const QString &folder, bool overwrite, QString *error, const QList<S
               "[Common]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=common.db\r\nSvrCat=ALL\r\n"
               "[Local]\r\nConnector=SQLITE\r\nHost=\r\nUser=\r\nPswd=\r\nDBName=till.db\r\n"
               "[Till]\r\nCompany=01\r\nBranch=001\r\nDBName=Demo Company\r\n"
-              "[IQConvert]\r\nDefaultPassword=QWT859\r\n");
+              "[IQConvert]\r\nDefaultPassword=QWT859\r\nExportFolder=samples\r\n");
     return cnf.error() == QFile::NoError;
 }
 

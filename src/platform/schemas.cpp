@@ -178,6 +178,83 @@ QStringList company()
                     "Onhand13 F, Onhand14 F, Onhand15 F, Onhand16 F, Onhand17 F, Onhand18 F, Onhand19 F, Onhand20 F, "
                     "Onhand21 F, Onhand22 F, Onhand23 F, Onhand24 F, Onhand25 F, Onhand26 F, Onhand27 F, Onhand28 F, "
                     "Onhand29 F, Onhand30 F, Onhand31 F, Damaged F, Cases F, Weight F, SplitQty F"),
+        // Written by the debtors master and the debtor transactions: the
+        // master and the balance have the types of their till namesakes; the
+        // transactions keep amounts as float, periods and counters as int,
+        // codes and dates as text, so that a literal the server would refuse
+        // (a letter in a number, a text longer than its column) is refused.
+        createTable("DEBMaster",
+                    "CO 10, Branch 10, Account 10, DebtorType 1, Name 50, TradeName 50, BusAddress1 40, "
+                    "BusAddress2 40, BusAddress3 40, BusAddress4 40, BusPostCode 6, PostAddress1 40, "
+                    "PostAddress2 40, PostAddress3 40, PostAddress4 40, PostCode 6, Telephone2 40, Fax 20, Email 70, "
+                    "CellPhone 20, IdNo 20, Contact 30, AccountType 2, SaleType 1, VATIndicator 1, Interest 1, "
+                    "Status 1, MainAccount 10, Reason 250, CreditLimit F, LimitChk 1, TermCode 1, Area 10, "
+                    "Region 10, Route 10, Salesrep 10, Category2 10, Balance F, PriceCat 2, CostPlus F, CostPlusF F, "
+                    "AllowPromo 1, SellPlus F, SellPlusPromo 1, SellMinus F, SellMinusPromo 1, DeptPrice 1, "
+                    "LastPrice 1, AltCode 1, CgsLimit F, CgsExpDT 10, CGSFile 20, CreateDate 10, CreateTime 8, "
+                    "CreateUser 10, CreateMacID 20, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, Notepad ntext, "
+                    "Telephone 40, VATNumber 20, GroupType 1, PayMthd 20, Currency 3, Category 10, GroupCode 10, "
+                    "PartialOrders 1, BankName 50, BankBranchName 50, BankBranchCode 20, BankAccNo 50, "
+                    "BankAccName 50, CommsMthd 1, BankCheqLimit F, Inhouse 1, VIP 1, TermFromValue I, "
+                    "TermFromType 1, TermFrom 1, TermDiscount F, MonthEnd I, DefBranch 5, PDCs F, RentalIncl F, "
+                    "Website 1024, DestCO 5, DestBranch 5, CRDAccount 20, InterComp 1, Version 20, "
+                    "Consolidate varchar(1), ItemPrice 1, CrmCode 10, MailInd 1, VendorNo 30, CGSLimGranted 10, "
+                    "CORegNo 20, DebDeal 1, SMSInd 1, BlockReturns 1, ECommInd 1, StokvelInd 1, StokvelPswd I, "
+                    "Distribution 1, Longitude 20, Latitude 20, Grading 1, TempCRLimit F, TempCRLimitDate 10, "
+                    "CRMAccNo 20, LicenseNo 20, LicenseExpDate 10, ECommPswd 10, TravelDistance F, StmtFreq 1, "
+                    "StmtFreqDOW I, PreAuthInd 1, LicenseExpAction 1, COstPlusCode 1"),
+        createTable("DEBBalance",
+                    "CO 10, Branch 10, DebtorType 1, Account 10, AP I, DCurr F, D030 F, D060 F, D090 F, D120 F, "
+                    "D150 F, D180 F, Dover F, PDC F, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20"),
+        createTable("DEBTxan",
+                    "CO 10, Branch 10, DebtorType 1, Account 10, SubAccount 10, SourceBranch 10, TxNo I, "
+                    "TranDate 10, AP I, DocType 1, DocNo 20, Reference 20, TxTp 6, Details 50, Amount F, DrCr 1, "
+                    "VATAmount F, VATRate F, VATCode 2, Balance F, DCurr F, D030 F, D060 F, D090 F, D120 F, D150 F, "
+                    "D180 F, DOver F, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, BaseDocType 6, BaseDocNo 20, "
+                    "BaseDocDate 10, Discount F, DiscVATRate F, DiscVATAmount F, TermCode 5, PaymentDue 10, "
+                    "PaymentMethod 20, PaymentRef 20, PaidAmount F, PaymentStatus 1, Previouspost 1, Gltrace I, "
+                    "TargetdocType 6, TargetDocNo 20, PaymentDate 10, Notepad max, PaymentBank 10, GLAccNo I, "
+                    "PostingDate 10, ProductionDate 10, ReasonCode 10, DealRangeDays I, GLSubAccNo I"),
+        // Written by the creditors master (master, balance, branch
+        // information and the take-on transaction) and the creditor
+        // transactions, typed the same way.
+        createTable("CRDMaster",
+                    "CO 10, Branch 10, Account 20, Name 50, BusAddress1 40, BusAddress2 40, BusAddress3 40, "
+                    "BusAddress4 40, BusPostCode 10, PostAddress1 40, PostAddress2 40, PostAddress3 40, "
+                    "PostAddress4 40, PostCode 40, Telephone 40, Telephone2 40, Fax 40, CellPhone 40, EMail 100, "
+                    "Contact 30, BillToAccount 1, CRLimit F, SuppAcc 20, Currency 3, Reason 250, AccountType 2, "
+                    "Category 10, GroupCode 10, PartialOrders 1, MonthEnd I, Trade 1, GLNo 20, PayMthd 20, "
+                    "Balance F, CommsMthd 1, DeliveryBalance F, GRVCredPost 1, GRVDocType 1, GRVVATInd 1, "
+                    "BankName 50, BankBranchName 50, BankBranchCode 10, BankAccNo 50, BankAccName 50, Notepad max, "
+                    "CreateDate 10, CreateTime 8, CreateUser 10, CreateMacID 20, DTODate 10, DTOTime 8, DTOUser 10, "
+                    "DTOMacID 20, MainAccount 20, PurCardRule 3, VATNumber 20, Status 1, VATIndicator 1, "
+                    "Category2 10, TermCode 5, TermFromValue I, TermFromType 1, TermFrom 1, TermDiscount F, "
+                    "StockTakeDate 10, Buyer 10, CalMonth 1, DCSupplier 1, DestCO 5, DestBranch 5, DebAccount 20, "
+                    "CRDselItems 1, AllowReturns 1, Version 20, BCAdjFactor F, BCAdjFrom 10, BCAdjTo 10, "
+                    "BCPriceIncr 1, Simplifier 1, VisionAccNo 20, Exterm01 F, Exterm02 F, Exterm03 F, Exterm04 F, "
+                    "Exterm05 F, Exterm06 F, Exterm07 F, Exterm08 F, Exterm09 F, Exterm10 F, Exterm11 F, Exterm12 F, "
+                    "SalvernAccNo 20, DefaultGP F, BankAuth 1, BankUpdBy 10, BankAuthBy 10, Admin 1, CrossOrder 1, "
+                    "OrderMandatory 1, GRVProcess 1, GRVVATCalc 1, BuyGroupAccNo 20, BEE 1, BEEScore 10, "
+                    "BEEExpDate 10, GRVAutoGLog 1, CORegNo 20, SimplifierSign 1, SimplifierPerc F, HoldingAccount 20"),
+        createTable("CRDBalances",
+                    "CO 10, Branch 10, Account 20, AP I, DCurr F, D030 F, D060 F, D090 F, D120 F, D150 F, D180 F, "
+                    "DOver F, PDC F, DeliveryBalance F, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20"),
+        createTable("CRDBranchInfo",
+                    "CO 10, Branch 10, Account 20, Buyer 10, AvgStkBulk I, AvgStkReplenish I, Buffer F, LeadTime I, "
+                    "OrderCalender 20, DeliveryCalender 20, MinimumGP F, CountDay I, BulkFormula 1, "
+                    "ReplenishFormula 1, SalesMonths I, MinimumFactor F, MaximumFactor F, PurCardRule 3, "
+                    "PeriodDays I, Periods I, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, PeriodOrder I, "
+                    "PeriodAvgCalcInd 1"),
+        createTable("CRDTxans",
+                    "CO 10, Branch 10, Account 20, SubAccount 20, SourceBranch 10, TxNo I, TranDate 10, TxTp 6, "
+                    "DocNo 20, BaseDocType 6, BaseDocNo 20, BaseDocDate 10, AP I, GRVNo I, GRVDate 10, Reference 20, "
+                    "Details 50, Amount F, DrCr 1, VATAmount F, VATCode 2, VATRate F, Discount F, DiscVATRate F, "
+                    "DiscVATAmount F, TermCode 5, PaymentDue 10, PaymentMethod 20, PaymentRef 20, DCurr F, D030 F, "
+                    "D060 F, D090 F, D120 F, D150 F, D180 F, DOver F, Balance F, PaidAmount F, PaymentStatus 1, "
+                    "PreviousPost 1, GLTrace I, TargetDocType 6, TargetDocNo 20, RebateCode 10, RebatePerc F, "
+                    "ClaimCode 10, OtherIncome 1, OrigPayDate 10, ReconNo I, RebateNo I, TallyClaim 1, "
+                    "PaymentBank 10, PostingDate 10, LinkAccount 20, Notepad max, DTODate 10, DTOTime 8, DTOUser 10, "
+                    "DTOMacID 20"),
     };
 }
 

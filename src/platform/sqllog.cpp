@@ -79,6 +79,11 @@ void batch(const QString &connection, const QString &database, const QStringList
     write("batch", connection, database, statements);
 }
 
+void control(const QString &connection, const QString &database, const QString &statement)
+{
+    write("batch", connection, database, { statement });
+}
+
 void read(const QString &connection, const QString &database, const QString &statement)
 {
     write("read", connection, database, { statement });

@@ -20,6 +20,10 @@ bool dryRun();
 // A batch sent in one transaction: a comment naming the database, the
 // statements (each ending in " ;") and a line GO.
 void batch(const QString &connection, const QString &database, const QStringList &statements);
+// A transaction control statement around a group of batches (BEGIN
+// TRANSACTION, COMMIT TRANSACTION, ROLLBACK TRANSACTION): logged as a batch
+// of its own, not counted as a statement sent.
+void control(const QString &connection, const QString &database, const QString &statement);
 // A read: the same, for one statement.
 void read(const QString &connection, const QString &database, const QString &statement);
 

@@ -2,10 +2,40 @@
 // What the statements of a run are stamped with, taken from the session when
 // the run starts, so that building a row's statements reads no session field
 // (and a test can build them from a context of its own): the company and the
-// branches of the rows, the user and workstation of the audit columns, the
-// program's version, and the dates and times of the run and of each row.
+// branches of the rows, the session's accounting period, the user and
+// workstation of the audit columns, the program's version, and the dates and
+// times of the run and of each row.
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
+
+// Today's date on the server, read when first asked and again at most every
+// `refreshMs` milliseconds; in between the server's time is moved on by the
+// workstation's clock, so each call gives the date a read at that moment
+// would give (the day changes at the server's midnight) without a round trip
+// for every row.
+class ServerToday
+{
+public:
+    using Reader = std::function<bool(QDateTime *now)>;   // false: could not be read (shown)
+    using Clock = std::function<qint64()>;                // milliseconds, only ever forward
+
+    explicit ServerToday(Reader read, Clock clock = Clock(), qint64 refreshMs = 60000);
+
+    // "yyyy/mm/dd"; empty when the server's date could not be read.
+    QString date();
+    int reads() const { return m_reads; }
+
+private:
+    Reader m_read;
+    Clock m_clock;
+    qint64 m_refreshMs;
+    QDateTime m_server;    // as last read, a wall-clock time
+    qint64 m_readAt = 0;   // m_clock() when it was read
+    bool m_valid = false;
+    int m_reads = 0;
+};
 
 struct RunContext
 {
@@ -14,6 +44,8 @@ struct RunContext
     QString stkBranch;   // where the branch keeps its stock,
     QString debBranch;   // its debtors
     QString crdBranch;   // and its creditors
+    int ap = 0;          // the session's accounting period
+    QString apFrom;      // its first day ("yyyy/mm/dd")
     QString userCode;
     QString pcName;
     QString version;
@@ -31,7 +63,8 @@ struct RunContext
     std::function<QString()> serverDate;
     std::function<QString()> clockTime;
 
-    // The session as it stands, reading the server's date and the clock.
+    // The session as it stands: the server's date read at most once a
+    // minute (ServerToday), the time from the workstation's clock.
     static RunContext fromSession();
     // A context with fixed dates and times, for building statements by hand.
     static RunContext fixed(const QString &date, const QString &time);

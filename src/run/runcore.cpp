@@ -27,8 +27,12 @@ RunSummary RunCore::process(ClearOption clear)
     const qint64 failedBefore = m_target.batchesFailed();
 
     summary.outcome = run(clear, summary);
+    // Whatever ended the run, the whole rows before the end stay.
+    if (m_target.inGroup() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
+        summary.outcome = RunSummary::Outcome::Stopped;
 
-    summary.statements = m_target.statementsSent() - statementsBefore;
+    // A statement sent again after its group failed counts once.
+    summary.statements = m_target.statementsSent() - statementsBefore - m_resent;
     summary.failedBatches = m_target.batchesFailed() - failedBefore;
     m_member.afterRun(summary);
     summary.seconds = clock.nsecsElapsed() / 1e9;
@@ -107,10 +111,129 @@ bool RunCore::sendPending(RunSummary &summary)
     return !stops;
 }
 
+// A row whose batches have all been sent (and committed): written, or
+// failed when one of them failed.
+void RunCore::settleRow(qint64 row, bool failed, RunSummary &summary)
+{
+    if (failed) {
+        summary.addFailedRow(row);
+        m_member.rowFailed(row, m_target.lastError());
+    } else {
+        ++summary.rowsWritten;
+    }
+}
+
+// Batches of a row from `from` on, each its own transaction, as the execute
+// routine sends them: a failure is rolled back, saved and reported.
+bool RunCore::sendAlone(qint64 row, const QList<RowBatch> &batches, int from, bool failedBefore, RunSummary &summary)
+{
+    bool failed = failedBefore;
+    for (int b = from; b < batches.size(); ++b) {
+        if (m_target.execute(batches[b].statements))
+            continue;
+        failed = true;
+        afterFailure();
+        if (batches[b].stopRunOnFailure) {
+            settleRow(row, true, summary);
+            summary.stopReason = m_target.lastError();
+            return false;
+        }
+    }
+    settleRow(row, failed, summary);
+    return true;
+}
+
+bool RunCore::commitGroup(RunSummary &summary)
+{
+    if (!m_target.inGroup())
+        return true;
+    if (m_target.commitGroup()) {
+        summary.rowsWritten += m_groupRows.size();
+        m_group.clear();
+        m_groupRows.clear();
+        return true;
+    }
+    // Nothing of the group was kept: its batches go again one by one.
+    qint64 failedRow = -1;
+    return replayGroup(summary, &failedRow);
+}
+
+bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
+{
+    m_target.rollbackGroup();
+    const QList<GroupBatch> group = std::move(m_group);
+    const QList<qint64> rows = std::move(m_groupRows);
+    m_group.clear();
+    m_groupRows.clear();
+    // Whole rows of the group are settled as their batches go; the row that
+    // was being sent when the group failed is left to the caller.
+    qint64 current = -1;
+    bool currentFailed = false;
+    for (const GroupBatch &g : group) {
+        m_resent += g.batch.statements.size();
+        if (g.row != current) {
+            if (current >= 0 && rows.contains(current))
+                settleRow(current, currentFailed, summary);
+            current = g.row;
+            currentFailed = false;
+        }
+        if (m_target.execute(g.batch.statements))
+            continue;
+        currentFailed = true;
+        afterFailure();
+        if (g.batch.stopRunOnFailure) {
+            settleRow(g.row, true, summary);
+            summary.stopReason = m_target.lastError();
+            *failedRow = g.row;
+            return false;
+        }
+    }
+    if (current >= 0 && rows.contains(current))
+        settleRow(current, currentFailed, summary);
+    if (current >= 0 && !rows.contains(current) && currentFailed)
+        *failedRow = current;   // an earlier batch of the row being sent failed alone
+    return true;
+}
+
+bool RunCore::sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &summary)
+{
+    if (!m_commit.grouping())
+        return sendAlone(row, batches, 0, false, summary);
+    if (!m_target.inGroup()) {
+        if (!m_target.beginGroup())
+            return sendAlone(row, batches, 0, false, summary);   // as if there were no groups
+        m_groupAge.start();
+    }
+    for (int b = 0; b < batches.size(); ++b) {
+        if (m_target.sendInGroup(batches[b].statements)) {
+            m_group << GroupBatch{ batches[b], row };
+            continue;
+        }
+        // The group is spoiled: what it held goes again one transaction a
+        // batch, then this row's failed batch alone, then the rest of the row.
+        qint64 failedRow = -1;
+        if (!replayGroup(summary, &failedRow))
+            return false;
+        m_resent += batches[b].statements.size();
+        return sendAlone(row, batches, b, failedRow == row, summary);
+    }
+    m_groupRows << row;
+    // A group closes between rows, after enough rows or time.
+    if (m_groupRows.size() >= m_commit.rows || m_groupAge.elapsed() >= m_commit.millis)
+        return commitGroup(summary);
+    return true;
+}
+
 RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary)
 {
     const qint64 total = m_source.count();
     const int perBatch = std::max(1, m_member.rowsPerBatch());
+    // Members that size their own batches keep them as their transactions.
+    m_commit = perBatch > 1 ? CommitPolicy::perBatch() : m_policy.value_or(CommitPolicy::fromSettings());
+    // Sends what waits: rows of a shared batch, the open group.
+    const auto flush = [&] { return sendPending(summary) && commitGroup(summary); };
+    // Rows whose fate is known and committed.
+    const auto settled = [&] { return summary.rowsWritten + summary.rowsFailed + summary.rowsSkipped; };
     m_display.resetMessage();
     m_display.showMessage(QStringLiteral("Info"), m_member.startMessage());
     m_display.setProgress(0);
@@ -119,11 +242,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
 
     qint64 taken = 0;
     while (true) {
-        if (m_display.cancelled()) {
-            if (!sendPending(summary))
-                return RunSummary::Outcome::Stopped;
-            return RunSummary::Outcome::Cancelled;
-        }
+        if (m_display.cancelled())
+            return flush() ? RunSummary::Outcome::Cancelled : RunSummary::Outcome::Stopped;
         const Row *row = m_source.next();
         if (!row)
             break;
@@ -133,24 +253,25 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
             m_display.setRowCounter(counter);
         if (total > 0)
             m_display.setProgress(int(std::min<qint64>(taken, total) * 100 / total));
-        m_display.rowsDone(taken - 1, total);
         m_display.processMessages();
 
         QList<RowBatch> batches;
         const RowResult result = m_member.rowBatches(*row, context, batches);
         switch (result.verdict) {
         case RowResult::Verdict::Stop:
-            if (!sendPending(summary))
+            if (!flush())
                 return RunSummary::Outcome::Stopped;
             summary.stopReason = result.reason;
             return RunSummary::Outcome::Stopped;
         case RowResult::Verdict::Skip:
             ++summary.rowsSkipped;
+            m_display.rowsDone(settled(), total);
             continue;
         case RowResult::Verdict::Reject:
             ++summary.rowsRejected;
             summary.addFailedRow(row->number);
             m_member.rowFailed(row->number, result.reason);
+            m_display.rowsDone(settled(), total);
             continue;
         case RowResult::Verdict::Write:
             break;
@@ -165,30 +286,12 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
             m_pendingRows << row->number;
             if (m_pendingRows.size() >= perBatch && !sendPending(summary))
                 return RunSummary::Outcome::Stopped;
-            continue;
+        } else if (!sendRow(row->number, batches, summary)) {
+            return RunSummary::Outcome::Stopped;
         }
-
-        bool rowFailed = false;
-        for (const RowBatch &batch : std::as_const(batches)) {
-            if (m_target.execute(batch.statements))
-                continue;
-            rowFailed = true;
-            afterFailure();
-            if (batch.stopRunOnFailure) {
-                summary.addFailedRow(row->number);
-                m_member.rowFailed(row->number, m_target.lastError());
-                summary.stopReason = m_target.lastError();
-                return RunSummary::Outcome::Stopped;
-            }
-        }
-        if (rowFailed) {
-            summary.addFailedRow(row->number);
-            m_member.rowFailed(row->number, m_target.lastError());
-        } else {
-            ++summary.rowsWritten;
-        }
+        m_display.rowsDone(settled(), total);
     }
-    if (!sendPending(summary))
+    if (!flush())
         return RunSummary::Outcome::Stopped;
     if (!m_source.error().isEmpty()) {
         summary.stopReason = m_source.error();
@@ -197,7 +300,7 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     }
     if (total < 0)
         summary.rowsRead = taken;
-    m_display.rowsDone(taken, total);
+    m_display.rowsDone(settled(), total);
 
     m_display.resetMessage();
     const RunMessage done = m_member.finalMessage(summary);

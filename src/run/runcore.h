@@ -9,8 +9,11 @@
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
 // progress after every row; the completion message when every row was taken.
+#include "commitpolicy.h"
 #include "runcontext.h"
+#include "runmember.h"
 #include "runsummary.h"
+#include <QElapsedTimer>
 #include <optional>
 
 class BatchTarget;
@@ -25,20 +28,48 @@ public:
 
     // The context the statements are stamped with; the session's when not set.
     void setContext(const RunContext &context) { m_context = context; }
+    // How batches are committed; the workstation's settings when not set.
+    void setCommitPolicy(const CommitPolicy &policy) { m_policy = policy; }
 
     RunSummary process(ClearOption clear);
 
 private:
+    // A batch sent in the open group, and the row it belongs to.
+    struct GroupBatch
+    {
+        RowBatch batch;
+        qint64 row;
+    };
+
     RunSummary::Outcome run(ClearOption clear, RunSummary &summary);
     RunSummary::Outcome importRows(RunContext &context, RunSummary &summary);
     bool sendPending(RunSummary &summary);
     void afterFailure();
+    // The batches of one row: false when a failure ended the run.
+    bool sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &summary);
+    bool sendAlone(qint64 row, const QList<RowBatch> &batches, int from, bool failedBefore, RunSummary &summary);
+    // Commits the open group (its rows are then written); false when a
+    // failure ended the run.
+    bool commitGroup(RunSummary &summary);
+    // After a failure in the group: rolls it back and sends its batches
+    // again, one transaction each; false when a failure ended the run.
+    bool replayGroup(RunSummary &summary, qint64 *failedRow);
+    void settleRow(qint64 row, bool failed, RunSummary &summary);
 
     RunMember &m_member;
     RowSource &m_source;
     BatchTarget &m_target;
     RunDisplay &m_display;
     std::optional<RunContext> m_context;
+    std::optional<CommitPolicy> m_policy;
+    CommitPolicy m_commit;
+    qint64 m_total = -1;
+
+    // The open group: its batches, its whole rows, since when it is open.
+    QList<GroupBatch> m_group;
+    QList<qint64> m_groupRows;
+    QElapsedTimer m_groupAge;
+    qint64 m_resent = 0;   // statements sent again after a group failed
 
     // Rows whose statements wait for their batch (members of several rows a batch).
     QStringList m_pending;

@@ -53,6 +53,7 @@ QString BatchTarget::errorFile() const
 
 bool BatchTarget::execute(const QStringList &statements)
 {
+
     if (m_database == Database::Company)
         gErrorMsg.clear();
     if (statements.isEmpty())
@@ -85,3 +86,37 @@ bool BatchTarget::execute(const QStringList &statements)
     }
     return false;
 }
+
+bool BatchTarget::inGroup() const { return connection().inGroup(); }
+
+bool BatchTarget::beginGroup()
+{
+    QString error;
+    if (connection().beginGroup(&error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
+bool BatchTarget::sendInGroup(const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return true;
+    m_statements += statements.size();
+    QString error;
+    if (connection().executeBatch(statements, &error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
+bool BatchTarget::commitGroup()
+{
+    QString error;
+    if (connection().commitGroup(&error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
+void BatchTarget::rollbackGroup() { connection().rollbackGroup(); }

@@ -27,6 +27,17 @@ public:
     // there is nothing to send).
     bool execute(const QStringList &statements);
 
+    // A group: the batches sent with sendInGroup between beginGroup and
+    // commitGroup are one transaction. A batch that fails in a group is not
+    // reported or saved: the caller rolls the group back and decides (the
+    // run core sends the group's batches again one by one, so that the
+    // failed one gets the treatment above alone).
+    bool beginGroup();
+    bool sendInGroup(const QStringList &statements);
+    bool commitGroup();      // false: nothing of the group was kept
+    void rollbackGroup();
+    bool inGroup() const;
+
     // Failures are still rolled back and saved, but show no window.
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool quiet() const { return m_quiet; }

@@ -13,6 +13,10 @@ QString sfg_Date(int xAddDays);
 QString sfg_Time();
 // The server's date, "yyyy/mm/dd", or "Not Found".
 QString sfg_GetServerDate();
+// The server's date and time (invalid when no row came back); false, after
+// the "SFG-007" window, when it could not be read.
+class QDateTime;
+bool sfg_GetServerDateTime(QDateTime *now);
 
 QString sfg_StripCode(const QString &xString, const QString &xCheckChar, const QString &xKeepSpace);
 QString sfg_StripCodeSpace(const QString &xString);

@@ -4,35 +4,46 @@
 #include "sessionstate.h"
 #include <QDateTime>
 
-QString sfg_GetServerDate()
+bool sfg_GetServerDateTime(QDateTime *now)
 {
     ReadQuery &q = TcData::instance().vcLoadQuery1;
     q.close();
     q.clear();
     q.add("SELECT current_timestamp as SDate");
-    QString result = QStringLiteral("Not Found");
     if (!q.open()) {
         const QString error = q.lastError();
         q.close();
         sfg_ErrorDlg("SFG-007", "Error reading GetServerDate\n\n" + error, "SysFuncGlobal", "sfg_GetServerDate");
-        return result;
+        return false;
     }
+    QDateTime read;
     if (!q.eof()) {
         const QVariant v = q.value("SDate");
         if (v.typeId() == QMetaType::QDateTime) {
             // SQL Server through ODBC gives a date and time.
-            result = sfg_StripCodeSpace(v.toDateTime().toString("yyyy/MM/dd HH:mm:ss"));
+            read = v.toDateTime();
         } else {
-            // The embedded engine gives its text, "yyyy-MM-dd HH:mm:ss.zzz". Read
-            // the date part as it stands: this runs for every row converted.
+            // The embedded engine gives its text, "yyyy-MM-dd HH:mm:ss.zzz".
+            // Read it as it stands: no time zone is looked up.
             const QString text = v.toString().trimmed();
             const QDate date = QDate::fromString(text.left(10).replace('-', '/'), "yyyy/MM/dd");
+            const QTime time = QTime::fromString(text.mid(11, 12), text.size() > 19 ? "HH:mm:ss.zzz" : "HH:mm:ss");
             if (date.isValid())
-                result = date.toString("yyyy/MM/dd");
+                read = QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
         }
     }
     q.close();
-    return result;
+    if (now)
+        *now = read;
+    return true;
+}
+
+QString sfg_GetServerDate()
+{
+    QDateTime now;
+    if (!sfg_GetServerDateTime(&now) || !now.isValid())
+        return QStringLiteral("Not Found");
+    return now.date().toString("yyyy/MM/dd");
 }
 
 bool sfg_GetErrorMessage(int xErrorNo)

@@ -120,6 +120,22 @@ QString sfg_WorkstationSetting(const QString &section, const QString &key, const
     return g_settings.value(section, key, defaultValue);
 }
 
+QString sfg_ExportFolderSetting()
+{
+    const QString folder = g_settings.value("IQConvert", "ExportFolder").trimmed();
+    if (folder.isEmpty() || g_settingsUsed.isEmpty())
+        return QString();
+    const QString absolute = QDir::cleanPath(QFileInfo(g_settingsUsed).absoluteDir().absoluteFilePath(folder));
+    return absolute.endsWith('/') ? absolute : absolute + '/';
+}
+
+void sfg_RememberExportFolder()
+{
+    const QString folder = sfg_ExportFolderSetting();
+    if (!folder.isEmpty() && sfg_ReadSession_INIFile("IQCFolder").trimmed().isEmpty())
+        sfg_WriteSession_INIFile("IQCFolder", folder);
+}
+
 QString sfg_SafeSessionKey(const QString &key)
 {
     QString safe = key.trimmed();

@@ -24,6 +24,15 @@ QString sfg_SettingsFilePath();
 // [IQConvert]); the default when the key or the file is missing.
 QString sfg_WorkstationSetting(const QString &section, const QString &key, const QString &defaultValue);
 
+// Where the conversion windows' file chooser opens until the operator has
+// chosen a file: [IQConvert] ExportFolder of the settings file (a relative
+// path is taken from the settings file's folder). The login gives it to the
+// session as its remembered folder ("IQCFolder") when the session has none,
+// whatever the program folder the session files live under. Empty when the
+// settings name none.
+QString sfg_ExportFolderSetting();
+void sfg_RememberExportFolder();
+
 // The session file for the current session key (unsafe characters of the
 // key replaced, so a code can never point outside the Session folder).
 QString sfg_SessionFilePath();

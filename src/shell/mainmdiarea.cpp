@@ -1,6 +1,6 @@
 #include "mainmdiarea.h"
+#include "programicon.h"
 #include <QPainter>
-#include <QPainterPath>
 
 TMainMdiArea::TMainMdiArea(QWidget *parent)
     : QMdiArea(parent)
@@ -61,19 +61,11 @@ void TMainMdiArea::drawLogo(QPainter &p, const QRect &r)
     p.setBrush(QColor(20, 40, 70, 150));
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 
-    const QRect mark(r.left() + 12, r.top() + (r.height() - 44) / 2, 44, 44);
-    QPainterPath s;
-    s.addEllipse(mark);
-    p.setBrush(QColor(230, 160, 30));
-    p.setPen(Qt::NoPen);
-    p.drawPath(s);
+    drawProgramMark(p, QRect(r.left() + 12, r.top() + (r.height() - 44) / 2, 44, 44));
+
     QFont f = p.font();
     f.setBold(true);
-    f.setPixelSize(26);
-    p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(mark, Qt::AlignCenter, "S");
-
     f.setPixelSize(18);
     p.setFont(f);
     p.drawText(QRect(r.left() + 64, r.top() + r.height() / 2 - 24, r.width() - 62, 26), Qt::AlignLeft | Qt::AlignVCenter, "Salvern");

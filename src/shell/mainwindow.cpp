@@ -8,12 +8,14 @@
 #include "maintoolpanel.h"
 #include "session/blockingcall.h"
 #include "session/mdichildform.h"
+#include "programicon.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include "sysmdi.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QShortcut>
@@ -43,6 +45,9 @@ TfrmMAIN000::TfrmMAIN000(QWidget *parent)
     g_main = this;
     setObjectName("frmMAIN000");
     setWindowTitle("Salvern : IQ Conversion");
+    // Every window of the program, child windows and dialogs included, carries
+    // the program's icon rather than the toolkit's.
+    QApplication::setWindowIcon(programIcon());
 
     buildMainMenu(
         menuBar(), [this](const QString &code, const QString &title) { ShowMDIChild(code, title); },

@@ -11,6 +11,7 @@
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
+#include "platform/sqllog.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -188,6 +189,20 @@ private slots:
         QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), RunSummary::Outcome::Stopped);
         QVERIFY(column("DeptCode").isEmpty());
         QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("SFG-007"));
+    }
+
+    // Every department carries today's date, read from the server once for
+    // the run rather than once a row.
+    void serverDateReadOnce()
+    {
+        const QString log = ws->home() + "run.sql";
+        QVERIFY(SqlLog::open(log));
+        QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), RunSummary::Outcome::Completed);
+        SqlLog::close();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("SELECT current_timestamp"), 1);
+        QCOMPARE(ws->column("SELECT DISTINCT DTODate FROM STKDept"), QStringList{ "2024/03/05" });
     }
 
     void demoSampleConverts()

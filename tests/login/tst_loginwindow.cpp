@@ -343,6 +343,34 @@ private slots:
         w.btnCancel->click();
     }
 
+    // A refused password leaves its message in the status bar; it is gone
+    // once the next attempt opens the password-change window, and stays gone
+    // when that window is cancelled.
+    void staleMessageClearedForThePasswordChange()
+    {
+        setUpWith();
+        ScopedRecorder rec;
+        TfrmCMN999 w;
+        w.show();
+        w.edUserCode->setText("NEWBIE");
+        w.edUserPswd->setText("WRONG");
+        w.btnOK->click();
+        QCOMPARE(gStatusMsg1, QString("Password INVALID"));
+        QCOMPARE(w.StatusBar1->panelStyle(2), StatusPanelBar::Style::OwnerDraw);
+
+        w.edUserPswd->setText("QWT859");
+        StatusPanelBar::Style whileChanging = StatusPanelBar::Style::OwnerDraw;
+        whenModal<TfrmCMN999A>([&](TfrmCMN999A *change) {
+            whileChanging = w.StatusBar1->panelStyle(2);
+            QTest::keyClick(change, Qt::Key_Escape);
+        });
+        w.btnOK->click();
+        QCOMPARE(whileChanging, StatusPanelBar::Style::Text);
+        QCOMPARE(w.StatusBar1->panelStyle(2), StatusPanelBar::Style::Text);
+        QCOMPARE(w.StatusBar1->panelText(2), QString("IQ Convert"));
+        w.btnCancel->click();
+    }
+
     void defaultPasswordChanged()
     {
         setUpWith();

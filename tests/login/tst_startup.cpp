@@ -1,5 +1,7 @@
 // The demo workstation, the start-up steps and the login sequence on it.
+#include "login/branchswitch.h"
 #include "login/loginsequence.h"
+#include "login/sharedbranchnames.h"
 #include "login/startup.h"
 #include "login/sysaccess.h"
 #include "login/systemcontext.h"
@@ -10,7 +12,10 @@
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include "demofixture.h"
+#include "shell/mainstatustexts.h"
 #include "testsupport.h"
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -69,9 +74,66 @@ private slots:
         QVERIFY(TnData::instance().SalvernVPN.isOpen());
         QCOMPARE(gVPNDBase, QString("staging.db"));
 
+        // The title is the program's own: the toolkit is given no display
+        // name, which it would append to every dialog's caption.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+
         // The display name lands in the workstation's session file.
         gSessionKEY = "01-001";
         QCOMPARE(sfg_ReadSession_INIFile("DBDisplayName"), QString("Demo Company"));
+    }
+
+    // Every branch of the demo allows the switch (so the operator can always
+    // come back) and shows the branches it shares its records with.
+    void demoBranchesSwitchBothWays()
+    {
+        ScopedRecorder rec;
+        QVERIFY(startAs("DEMO", "DEMO"));
+        struct Step
+        {
+            QString co, branch, stock, debtors;
+        };
+        const QList<Step> steps{ { "01", "001", "001 - Head Office", "001 - Head Office" },
+                                 { "01", "002", "001 - Head Office", "002 - Branch Two" },
+                                 { "01", "001", "001 - Head Office", "001 - Head Office" },
+                                 { "02", "001", "001 - Second Head Office", "001 - Second Head Office" },
+                                 { "01", "002", "001 - Head Office", "002 - Branch Two" } };
+        for (const Step &step : steps) {
+            const QString where = step.co + "/" + step.branch;
+            const BranchSwitchResult result = sli_SwopBranch(step.co, step.branch);
+            QVERIFY2(result == BranchSwitchResult::Switched || result == BranchSwitchResult::Unchanged,
+                     qPrintable(where));
+            QCOMPARE(gCO + "/" + gBranch, where);
+            QVERIFY2(mainBranchSwitchAllowed(), qPrintable(where + " has category " + gBRCategory));
+            SharedBranchNames names;
+            QVERIFY2(sli_LoadSharedBranchNames(&names), qPrintable(where));
+            QCOMPARE(names.stock, step.stock);
+            QCOMPARE(names.debtors, step.debtors);
+        }
+        QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.last().text));
+    }
+
+    // The file chooser of the conversion windows opens beside the demo's
+    // samples, whatever program folder the session files are kept under; a
+    // folder the operator has chosen since is kept.
+    void demoRemembersItsSamplesFolder()
+    {
+        const QString samples = QDir(demo + "/samples").absolutePath() + '/';
+        ScopedRecorder rec;
+        QVERIFY(startAs(DemoWorkstation::kUser, DemoWorkstation::kPassword));
+        QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), samples);
+
+        sfg_WriteSession_INIFile("IQCFolder", "/elsewhere/");
+        QVERIFY(startAs(DemoWorkstation::kUser, DemoWorkstation::kPassword));
+        QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), QString("/elsewhere/"));
+
+        {
+            TestHome otherHome;
+            QVERIFY(startAs(DemoWorkstation::kUser, DemoWorkstation::kPassword));
+            QCOMPARE(gEXEPath, otherHome.path());
+            QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), samples);
+        }
+        sfg_SetProgramFolder(home->path());
     }
 
     void loginFailures_data()
@@ -174,5 +236,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartUp)
+int main(int argc, char **argv)
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    TestStartUp t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_startup.moc"

@@ -55,6 +55,16 @@ public:
         return out;
     }
 
+    // The first column of every row of a read, joined with commas; "error: "
+    // and the text when the read failed.
+    QString firstColumn(const QString &tsql)
+    {
+        QStringList out;
+        for (const QVariantList &row : rows(tsql))
+            out << row.value(0).toString();
+        return m_error.isEmpty() ? out.join(',') : "error: " + m_error;
+    }
+
     QVariant value(const QString &tsql)
     {
         const QList<QVariantList> r = rows(tsql);

@@ -42,7 +42,9 @@ struct ShownRun : RunDisplay
             onPump();
     }
     void rowsDone(qint64 done, qint64) override { rowsSeen = int(done); }
-    bool cancelled() override { return cancelAt && rowsSeen >= 2; }
+    // Asked to stop once three rows have been taken (one pump at the start,
+    // one before each row).
+    bool cancelled() override { return cancelAt && pumps >= 4; }
 };
 
 struct Member : RunMember
@@ -492,6 +494,40 @@ private slots:
         QCOMPARE(busy[1][0].toBool(), false);
     }
 
+    // Today's date on the server without a read for every row: read once,
+    // then moved on by the workstation's clock, read again after a minute;
+    // the day changes at the server's midnight.
+    void serverDateOncePerMinute()
+    {
+        qint64 clock = 0;
+        int reads = 0;
+        QDateTime server(QDate(2024, 3, 5), QTime(23, 59, 30));
+        ServerToday today(
+            [&](QDateTime *now) {
+                ++reads;
+                *now = server.addMSecs(clock);   // the server's clock runs with ours
+                return true;
+            },
+            [&] { return clock; });
+        QCOMPARE(today.date(), QString("2024/03/05"));
+        QCOMPARE(reads, 1);
+        clock = 29000;
+        QCOMPARE(today.date(), QString("2024/03/05"));
+        clock = 30000;   // the server's midnight
+        QCOMPARE(today.date(), QString("2024/03/06"));
+        QCOMPARE(reads, 1);
+        clock = 60000;
+        QCOMPARE(today.date(), QString("2024/03/06"));
+        QCOMPARE(reads, 2);
+
+        // A server date that cannot be read gives no date, and the next row
+        // asks again.
+        ServerToday failing([&](QDateTime *) { return false; }, [&] { return clock; });
+        QCOMPARE(failing.date(), QString());
+        QCOMPARE(failing.date(), QString());
+        QCOMPARE(failing.reads(), 2);
+    }
+
     void clearingBatchTexts_data()
     {
         QTest::addColumn<QString>("formCode");
@@ -515,13 +551,17 @@ private slots:
                             "DELETE FROM DEBTxan WHERE CO = 'O''1' AND Branch = '0''2'" };
         QTest::newRow("IQC201, truncate only") << "IQC201" << QStringList{ "TRUNCATE TABLE dbo.DEBTxan " }
                                                << QStringList{};
+        // Both clearings also remove the earlier take-on rows of this
+        // company and branch.
+        const QString takeOns = "DELETE FROM CRDTxans WHERE CO = 'O''1' AND Branch = '0''2' AND TxTp = 'CRDTKO' "
+                                "AND DocNo = '999999'";
         QTest::newRow("IQC300")
             << "IQC300"
             << QStringList{ "TRUNCATE TABLE dbo.CRDMaster ", "TRUNCATE TABLE dbo.CRDBalances",
-                            "TRUNCATE TABLE dbo.CRDBranchInfo" }
+                            "TRUNCATE TABLE dbo.CRDBranchInfo", takeOns }
             << QStringList{ "DELETE FROM CRDMaster  WHERE CO = 'O''1' AND Branch = '0''2'",
                             "DELETE FROM CRDBalances WHERE CO = 'O''1' AND Branch = '0''2'",
-                            "DELETE FROM CRDBranchInfo WHERE CO = 'O''1' AND Branch = '0''2'" };
+                            "DELETE FROM CRDBranchInfo WHERE CO = 'O''1' AND Branch = '0''2'", takeOns };
         QTest::newRow("IQC301, truncate only") << "IQC301" << QStringList{ "TRUNCATE TABLE dbo.CRDTxans " }
                                                << QStringList{};
         QTest::newRow("not a conversion window") << "IQC150" << QStringList{} << QStringList{};

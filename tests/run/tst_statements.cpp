@@ -2,6 +2,9 @@
 #include "run/fieldreader.h"
 #include "run/insertbuilder.h"
 #include "run/rowsource.h"
+#include "run/runcontext.h"
+#include "login/systemcontext.h"
+#include "session/sessionstate.h"
 #include <QtTest>
 
 class TestStatements : public QObject
@@ -9,6 +12,22 @@ class TestStatements : public QObject
     Q_OBJECT
 
 private slots:
+    // A run's context takes the session as it stands, the accounting period
+    // included, and keeps it when the session changes.
+    void contextFromTheSession()
+    {
+        gCO = "01";
+        gDebBranch = "002";
+        gCrdBranch = "003";
+        gAP = 27;
+        gAPFrom = "2024/03/01";
+        const RunContext c = RunContext::fromSession();
+        gAP = 28;
+        gAPFrom = "2024/04/01";
+        QCOMPARE(QStringList({ c.co, c.debBranch, c.crdBranch, QString::number(c.ap), c.apFrom }),
+                 QStringList({ "01", "002", "003", "27", "2024/03/01" }));
+    }
+
     void insertOfPairs()
     {
         const InsertBuilder insert("T");

@@ -303,6 +303,26 @@ private slots:
         QCOMPARE(deletes, 2);
         QCOMPARE(userReads, 2);
     }
+
+    // After a conversion every file of the demo opens in the stock sqlite3
+    // shell, which knows nothing of the program: each checks out (the till
+    // database with the indexes its schema step made at the login), and the
+    // converted departments can be read there.
+    void demoFilesOpenInTheStockShell()
+    {
+        const Run r = program(QStringList{ "convert", "IQC101", departments } + login(), "DEMO");
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        const ProgramRun count = runSqliteShell(companyDb, "SELECT count(*) FROM STKDept WHERE CO='01'");
+        QVERIFY2(count.exit == 0 && count.err.isEmpty(), qPrintable(count.err));
+        QCOMPARE(count.out.trimmed(), QString::number(firstFields(departments).size()));
+        for (const char *file : { "common.db", "company.db", "staging.db", "till.db" }) {
+            const ProgramRun check = runSqliteShell(demo + '/' + file, "PRAGMA integrity_check;");
+            QVERIFY2(check.exit == 0 && check.err.isEmpty(), qPrintable(file + (": " + check.err)));
+            QCOMPARE(check.out.trimmed(), QString("ok"));
+        }
+        const ProgramRun indexes = runSqliteShell(demo + "/till.db", "SELECT count(*) FROM sqlite_master WHERE type = 'index';");
+        QVERIFY2(indexes.out.trimmed().toInt() > 200, qPrintable(indexes.out + indexes.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -6,6 +6,7 @@
 #include "shell/childwindowregistry.h"
 #include "shell/mainwindow.h"
 #include "session/mdichildform.h"
+#include "shell/programicon.h"
 #include "shell/sysmdi.h"
 #include "testsupport.h"
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -168,6 +170,20 @@ private slots:
         const auto children = main->mdiArea()->subWindowList();
         QCOMPARE(children.size(), 1);
         QCOMPARE(qobject_cast<TMDIChildForm *>(children[0])->formCode(), code);
+    }
+
+    // A child window shows the program's icon in its title bar, not the
+    // toolkit's logo.
+    void childWindowsCarryTheProgramIcon()
+    {
+        main->findChild<QAction *>("MNU111_DepartmentMaster1")->trigger();
+        const auto children = main->mdiArea()->subWindowList();
+        QCOMPARE(children.size(), 1);
+        const QImage shown = children[0]->windowIcon().pixmap(32, 32).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, programIcon().pixmap(32, 32).toImage());
+        const QIcon toolkit = children[0]->style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, children[0]);
+        QVERIFY(shown != toolkit.pixmap(32, 32).toImage());
     }
 
     void exitCommandClosesTheMainWindow()

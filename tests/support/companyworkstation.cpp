@@ -8,12 +8,14 @@
 #include "platform/schemas.h"
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqlite/sqlitedialect.h"
+#include "run/formspec.h"
 #include "run/rundisplay.h"
 #include "run/runcore.h"
 #include "session/batchtarget.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "staging/stagingload.h"
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,9 +41,13 @@ void CompanyWorkstation::applySession()
     gCO = "01";
     gBranch = "001";
     gStkBranch = gDebBranch = gCrdBranch = "001";
+    gAP = 3;
+    gAPFrom = "2024/03/01";
+    gAPTo = "2024/03/31";
     gUserCode = "DEMO";
     gPCName = "WS-07";
     gModCode = "SYS";
+    gSuite = "SALVERN";
     gSessionKEY = "01-001-DEMO";
     grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
     gFormCount = 0;
@@ -94,6 +100,30 @@ QStringList CompanyWorkstation::rowsOf(const QString &path, const QString &sql)
 }
 
 void CompanyWorkstation::exec(const QStringList &statements) const { runOnSqliteFile(companyDb(), statements); }
+
+void CompanyWorkstation::addTransactionLookups() const
+{
+    exec({ "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 2, '2024/02/01', '2024/02/29')",
+           "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 3, '2024/03/01', '2024/03/31')",
+           "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('02', 1, '2024/01/01', '2024/01/31')" });
+    QStringList types;
+    for (const auto &t : QList<QStringList>{ { "POSASL", "Account Sale" }, { "POSART", "Account Sale Return" },
+                                             { "DEBPMT", "Debtor Payment" }, { "DEBJCR", "Debtor Journal Credit" },
+                                             { "DEBJDR", "Debtor Journal Debit" }, { "CRDINV", "Creditor Invoice" },
+                                             { "OB", "Opening Balance" } })
+        types << "INSERT INTO vcSysTxTp (Suite, TxTp, TxTpDesc) VALUES ('SALVERN', '" + t[0] + "', '" + t[1] + "')";
+    runOnSqliteFile(home() + "common.db", types);
+}
+
+QString CompanyWorkstation::writeSample(const FormSpec &form, const QDate &day) const
+{
+    const FormSample sample = form.samples.value(0);
+    const QString path = home() + sample.fileName;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(sample.content(day)) < 0)
+        qWarning() << "cannot write" << path;
+    return path;
+}
 
 bool CompanyWorkstation::load(const QString &file, ExportTable &grid)
 {

@@ -2,16 +2,19 @@
 // A company workstation on the embedded engine, for the tests of runs,
 // conversion and loader windows: a fresh program folder, a dialog recorder
 // that answers yes, the common, company and staging databases made from the
-// shared schemas (plus any company rows given), all three connected, the server's clock fixed at
-// 2024/03/05 10:11:12, and the session of company 01, branch 001 (stock,
-// debtor and creditor branch 001), user DEMO on workstation WS-07, with the
-// VAT rates "S" 15 and "Z" 0. Everything is undone when it goes.
+// shared schemas (plus any company rows given), all three connected, the
+// server's clock fixed at 2024/03/05 10:11:12, and the session of company 01, branch 001 (stock,
+// debtor and creditor branch 001), accounting period 3 (2024/03/01 to
+// 2024/03/31), user DEMO on workstation WS-07, with the VAT rates "S" 15
+// and "Z" 0. Everything is undone when it goes.
 #include "testsupport.h"
 #include "run/runsummary.h"
 #include <QStringList>
 #include <memory>
 
 class ExportTable;
+struct FormSpec;
+class QDate;
 class RunDisplay;
 class RunMember;
 class StagingLoad;
@@ -44,6 +47,17 @@ public:
     // The same on the staging database.
     QStringList stagingRows(const QString &sql) const;
     void execStaging(const QStringList &statements) const;
+
+    // What the transaction conversions look up: the accounting periods 2
+    // (2024/02/01 to 2024/02/29) and 3 (2024/03/01 to 2024/03/31) of company
+    // 01, period 1 (January) of company 02 only, and the descriptions of
+    // the transaction types POSASL, POSART, DEBPMT, DEBJCR, DEBJDR, CRDINV
+    // and OB in the common database.
+    void addTransactionLookups() const;
+
+    // The first sample file of a form, written into the program folder as
+    // the demo made on `day` writes it; its path.
+    QString writeSample(const FormSpec &form, const QDate &day) const;
 
     // A fixture file loaded as a conversion window loads it.
     static bool load(const QString &file, ExportTable &grid);

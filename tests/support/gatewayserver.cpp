@@ -1,4 +1,5 @@
 #include "gatewayserver.h"
+#include "testsupport.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include <QDir>
@@ -127,20 +128,5 @@ void GatewayServer::respond(QTcpSocket *socket)
 
 void useGatewayTimeout(const QString &folder, const QString &seconds)
 {
-    const QString path = QDir(folder).filePath("workstation.cnf");
-    QFile ini(path);
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[Common]\r\nConnector=SQLITE\r\nDBName=common.db\r\n[Local]\r\nConnector=SQLITE\r\nDBName=till.db\r\n"
-              "[Till]\r\nCompany=01\r\nBranch=001\r\n[IQConvert]\r\nSMSTimeout="
-              + seconds.toLatin1() + "\r\n");
-    ini.close();
-    // Reading the settings also sets the workstation's company and branch;
-    // the test's own stay.
-    const QString co = gCO, branch = gBranch, key = gSessionKEY;
-    sfg_SetSettingsFile(path);
-    const bool read = sfg_ReadSysReg();
-    gCO = co;
-    gBranch = branch;
-    gSessionKEY = key;
-    QVERIFY(read);
+    useWorkstationSettings(folder, "SMSTimeout=" + seconds.toLatin1() + "\r\n");
 }

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 #include "session/commonfunctions.h"
 #include "session/dialogseam.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
 
 ScopedRecorder::ScopedRecorder() { installDialogSeam(this); }
 ScopedRecorder::~ScopedRecorder() { installDialogSeam(nullptr); }
@@ -20,11 +22,13 @@ void useOffscreenPlatform()
 }
 
 #include "platform/sqlite/sqlitedialect.h"
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QtTest>
 #include <QUuid>
 
@@ -91,4 +95,35 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, cons
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
+}
+
+ProgramRun runSqliteShell(const QString &database, const QString &sql)
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) {
+        ProgramRun missing;
+        missing.err = "the sqlite3 shell is not installed (.ci/deps installs it)";
+        return missing;
+    }
+    return runProgram(shell, { "-batch", "-bail", database, sql });
+}
+
+void useWorkstationSettings(const QString &folder, const QByteArray &keys)
+{
+    const QString path = QDir(folder).filePath("workstation.cnf");
+    QFile ini(path);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Common]\r\nConnector=SQLITE\r\nDBName=common.db\r\n[Local]\r\nConnector=SQLITE\r\nDBName=till.db\r\n"
+              "[Till]\r\nCompany=01\r\nBranch=001\r\n[IQConvert]\r\n"
+              + keys);
+    ini.close();
+    // Reading the settings also sets the workstation's company and branch;
+    // the test's own stay.
+    const QString co = gCO, branch = gBranch, key = gSessionKEY;
+    sfg_SetSettingsFile(path);
+    const bool read = sfg_ReadSysReg();
+    gCO = co;
+    gBranch = branch;
+    gSessionKEY = key;
+    QVERIFY(read);
 }

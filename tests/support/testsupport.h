@@ -49,5 +49,16 @@ struct ProgramRun
 // null password leaves IQCONVERT_PASSWORD unset.
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &password = QString());
 
+// Writes and reads a workstation settings file in `folder` (workstation.cnf:
+// common.db and till.db of that folder, company 01, branch 001) whose
+// [IQConvert] section holds `keys` ("Key=value" lines); the session's
+// company, branch and session key stay as they were.
+void useWorkstationSettings(const QString &folder, const QByteArray &keys);
+
 // Reads one column of every row of a query on a SQLite file, as text.
 QStringList readColumn(const QString &path, const QString &sql);
+
+// Runs SQL on a database file in the stock sqlite3 shell (installed with the
+// build dependencies), which knows nothing of the program; exit -1 with a
+// message when the shell is missing.
+ProgramRun runSqliteShell(const QString &database, const QString &sql);

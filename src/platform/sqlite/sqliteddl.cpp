@@ -148,7 +148,7 @@ QString mapCollation(const QString &name)
 {
     if (name.compare(QLatin1String(SqliteCollation::kName), Qt::CaseInsensitive) == 0
         || name.contains(QLatin1String("_CI"), Qt::CaseInsensitive))
-        return QString::fromLatin1(SqliteCollation::kName);
+        return QString::fromLatin1(SqliteCollation::kColumnCollation);
     if (name.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("RTRIM"), Qt::CaseInsensitive) == 0)
@@ -201,7 +201,7 @@ bool editColumnDefinition(const QString &sql, const QString &table, const QStrin
                 edits.push_back({ tok(d.collate + 1).pos, tok(d.collate + 1).end(), collate });
         } else if (textType) {
             afterType = QStringLiteral(" COLLATE ")
-                + (collate.isEmpty() ? QString::fromLatin1(SqliteCollation::kName) : collate);
+                + (collate.isEmpty() ? QString::fromLatin1(SqliteCollation::kColumnCollation) : collate);
         }
         if (d.typeFirst >= 0)
             edits.push_back({ tok(d.typeFirst).pos, tok(d.typeLast).end(), type + afterType });

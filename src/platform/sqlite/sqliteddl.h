@@ -29,9 +29,10 @@ ColumnDef parseColumnDef(const SqliteSql::TokenList &tl, int b, int e);
 // True for the words that open a table constraint rather than a column.
 bool startsTableConstraint(const SqliteSql::TokenList &tl, int i);
 
-// The engine's collation for a SQL Server collation name: case-insensitive
-// ones (and ours) become CI_AS, SQLite's own stay, the others compare exactly
-// apart from trailing blanks (RTRIM).
+// The declared collation for a SQL Server collation name, always one that
+// every SQLite tool knows: case-insensitive ones (and CI_AS) become NOCASE,
+// SQLite's own stay, the others compare exactly apart from trailing blanks
+// (RTRIM).
 QString mapCollation(const QString &name);
 
 // [name] with ] doubled.
@@ -39,7 +40,7 @@ QString bracket(const QString &name);
 
 // Rewrites the stored CREATE TABLE text `sql` so that `column` has the type
 // `type` (SQLite text, e.g. "nvarchar(250)"), NOT NULL only when notNull,
-// and the collation `collate` (empty: keep the column's own, or CI_AS for a
+// and the collation `collate` (empty: keep the column's own, or NOCASE for a
 // text type). *oldType gets the column's declared type. False with the server's
 // error text when the column is missing.
 bool editColumnDefinition(const QString &sql, const QString &table, const QString &column, const QString &type,

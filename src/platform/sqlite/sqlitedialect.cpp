@@ -220,8 +220,9 @@ bool runPlannedInsert(sqlite3 *h, QSqlDatabase &db, const SqliteTranslate::Inser
 bool runStatement(QSqlDatabase &db, sqlite3 *h, const TokenList &tl, int b, int e, SqliteTranslate::Options &o,
                   QString *error)
 {
-    // The usual statement of a conversion: one row of literals.
-    if ((tl.interest & ~unsigned(HasNString | HasDbo)) == 0 && isWord(tl, b, "INSERT")) {
+    // The usual statement of a conversion: one row of literals (which
+    // compares nothing, whatever else the text holds).
+    if ((tl.interest & ~unsigned(HasNString | HasDbo | HasCompare)) == 0 && isWord(tl, b, "INSERT")) {
         SqliteTranslate::InsertPlan plan;
         QString planError;
         if (SqliteTranslate::planInsert(tl, b, e, o, plan, &planError))
@@ -283,6 +284,8 @@ void appendSteps(const std::vector<Step> &steps, QStringList *out)
                         .arg(sfg_Quoted(s.table), sfg_Quoted(s.column), sfg_Quoted(s.type),
                              s.notNull ? QStringLiteral("1") : QStringLiteral("0"), sfg_Quoted(s.collate)));
         out->append(QStringLiteral("PRAGMA writable_schema=RESET"));
+        if (!s.collate.isEmpty())
+            out->append(QStringLiteral("REINDEX ") + SqliteDdl::bracket(s.table));
     }
 }
 
@@ -326,6 +329,14 @@ bool prepare(QSqlDatabase &db, QString *error)
     // The column widening edits the stored table definition (writable_schema).
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     sqlite3_busy_timeout(h, 5000);
+    // From 3.38 SQLite may prefilter the lookups of a join with a Bloom
+    // filter that hashes a text byte by byte, whatever the comparison's
+    // collation: 'abc' and 'ABC  ' would never meet, equal as they are to
+    // CI_AS. The filter is turned off on the program's connections (the
+    // test-control call is how SQLite turns single optimisations off; the
+    // bits are its SQLITE_BloomFilter and SQLITE_BloomPulldown).
+    if (sqlite3_libversion_number() >= 3038000)
+        sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, h, 0x00080000u | 0x00100000u);
     SqliteSchema::forget(h);
     if (!SqliteCollation::install(h, error) || !installFunctions(h, error))
         return false;

@@ -25,10 +25,11 @@ QStringList translate(const QString &tsql);
 bool prepare(QSqlDatabase &db, QString *error);
 
 // Runs one write statement as SQL Server would; false with the error text.
-// Tables created through here get SQL Server's types as declared types and the
-// collation CI_AS on their text columns (sqlitecollation.h says what a file
-// opened without that collation can still do). Runs inside the caller's
-// transaction; a statement that becomes several runs whole or not at all.
+// Tables created through here get SQL Server's types as declared types and
+// SQLite's NOCASE collation on their text columns, so that any SQLite tool
+// can query the file; the statements compare text with CI_AS
+// (sqlitecollation.h). Runs inside the caller's transaction; a statement that
+// becomes several runs whole or not at all.
 bool exec(QSqlDatabase &db, const QString &tsql, QString *error);
 
 // Opens a read on q (not forward-only unless set by the caller); false with
@@ -40,8 +41,8 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error);
 // table's columns some other way on the same connection.
 void forgetSchema(QSqlDatabase &db);
 
-// The name of the collation that text columns get (case-insensitive, trailing
-// blanks ignored): "CI_AS".
+// The name of the collation the translated statements compare and order text
+// with (case-insensitive, trailing blanks ignored): "CI_AS".
 QString collationName();
 
 }

@@ -1,7 +1,7 @@
 #include "sqliterewriter.h"
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqltext/sqlliteral.h"
-#include "sqlitecollation.h"
+#include "sqlitecomparison.h"
 #include "sqliteddl.h"
 #include "sqlitetypes.h"
 #include <algorithm>
@@ -94,13 +94,6 @@ bool isStringFunction(const TokenList &tl, int i)
         if (isWord(tl, i, n))
             return true;
     return false;
-}
-
-bool isComparison(const TokenList &tl, int i)
-{
-    if (isPunct(tl, i, '=') || isPunct(tl, i, '<') || isPunct(tl, i, '>'))
-        return true;
-    return isType(tl, i, Tok::Op) && tl.src.mid(tokAt(tl, i).pos, 2) != u"||";
 }
 
 // CAST(x AS type) / CONVERT(type, x) between open and close: a text type?
@@ -221,11 +214,17 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
     const unsigned in = tl.interest;
     if (in == 0)
         return;
-    bool sysIndexes = false;
-    if (in & HasSysIndexes) {
-        for (int i = b; i < e && !sysIndexes; ++i)
-            sysIndexes = isName(tl, i, "SYSINDEXES");
-    }
+    ComparisonRule compare(tl, b, e, rw);
+    const bool comparing = compare.active();
+    // Made after the pass, so that they follow whatever else goes at the
+    // same place (the collation of the last ORDER BY item before a LIMIT).
+    struct Late
+    {
+        int tok;
+        bool before;
+        QString text;
+    };
+    std::vector<Late> late;
     std::vector<int> parens;   // open parentheses around the current token
     int skipFrom = -1, skipTo = -1;
     for (int i = b; i < e; ++i) {
@@ -233,6 +232,8 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
             i = skipTo - 1;
             continue;
         }
+        if (comparing)
+            compare.visit(i, int(parens.size()));
         const Token &t = tokAt(tl, i);
         if (t.type == Tok::Punct) {
             const QChar c = tl.src[t.pos];
@@ -244,14 +245,6 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
         }
         if (t.type == Tok::NString) {
             rw.replaceRange(t.pos, t.pos + 1, QString());   // N'..' -> '..'
-            if (sysIndexes && isComparison(tl, i - 1))
-                rw.insertAfter(i, QStringLiteral(" COLLATE ") + QLatin1String(SqliteCollation::kName));
-            continue;
-        }
-        if (t.type == Tok::String) {
-            // LTRIM(NAME) = 'x' has no column collation to compare with.
-            if (sysIndexes && isComparison(tl, i - 1))
-                rw.insertAfter(i, QStringLiteral(" COLLATE ") + QLatin1String(SqliteCollation::kName));
             continue;
         }
         if (t.type != Tok::Word && t.type != Tok::Name)
@@ -297,9 +290,9 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
             rw.remove(i, last);
             const int close = parens.empty() ? -1 : matchParen(tl, parens.back(), e);
             if (close > 0)
-                rw.insertBefore(close, limit + u' ');
+                late.push_back({ close, true, limit + u' ' });
             else
-                rw.insertAfter(e - 1, limit);
+                late.push_back({ e - 1, false, limit });
             i = last;
             continue;
         }
@@ -353,6 +346,14 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
             parens.push_back(i);
             continue;
         }
+    }
+    if (comparing)
+        compare.finish();
+    for (const Late &l : late) {
+        if (l.before)
+            rw.insertBefore(l.tok, l.text);
+        else
+            rw.insertAfter(l.tok, l.text);
     }
     if (in & HasPlus)
         concatenationPass(tl, b, e, rw);

@@ -2,7 +2,8 @@
 // Edits on a statement's source text by token, and the rewrites that apply
 // wherever they occur in a statement: table hints, the dbo. prefix, TOP,
 // current_timestamp, FULLTEXTSERVICEPROPERTY, the catalogue names, (max),
-// STR(), N'..' and + between texts.
+// STR(), N'..', + between texts, and SQL Server's text comparison where text
+// is compared or ordered (sqlitecomparison.h).
 #include "sqlitetokenizer.h"
 #include "sqlitetranslator.h"
 #include <QString>

@@ -174,6 +174,10 @@ bool alterColumn(sqlite3 *db, const QString &table, const QString &column, const
         *error = offError;
         ok = false;
     }
+    // The table's indexes are in the order of the column's old collation:
+    // built again, or every tool's integrity check would find them out of order.
+    if (ok && !collate.isEmpty())
+        ok = SqliteRaw::run(db, QStringLiteral("REINDEX %1").arg(t), error);
     forget(db);
     return ok;
 }

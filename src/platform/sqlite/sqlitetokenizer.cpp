@@ -33,6 +33,8 @@ bool equalsUpper(QStringView s, const char *kw)
 unsigned interestOf(QStringView w)
 {
     switch (w.size()) {
+    case 2:
+        return equalsUpper(w, "IN") || equalsUpper(w, "BY") ? unsigned(HasCompare) : 0u;
     case 3:
         if (equalsUpper(w, "DBO")) return HasDbo;
         if (equalsUpper(w, "TOP")) return HasTop;
@@ -41,6 +43,8 @@ unsigned interestOf(QStringView w)
         return 0;
     case 4:
         return equalsUpper(w, "WITH") ? unsigned(HasWith) : 0u;
+    case 7:
+        return equalsUpper(w, "BETWEEN") ? unsigned(HasCompare) : 0u;
     case 10:
         return equalsUpper(w, "SYSINDEXES") ? unsigned(HasSysIndexes) : 0u;
     case 17:
@@ -179,7 +183,7 @@ void tokenize(QStringView s, TokenList &out)
             qsizetype e = i + 1;
             while (e < n && isWordChar(d[e].unicode()))
                 ++e;
-            if (e - i >= 3 && e - i <= 23)
+            if (e - i >= 2 && e - i <= 23)
                 out.interest |= interestOf(s.mid(i, e - i));
             push(Tok::Word, i, e);
             i = e;
@@ -189,6 +193,8 @@ void tokenize(QStringView s, TokenList &out)
             const char16_t c2 = d[i + 1].unicode();
             if ((c == '<' && (c2 == '=' || c2 == '>')) || (c == '>' && c2 == '=')
                 || (c == '!' && (c2 == '=' || c2 == '<' || c2 == '>')) || (c == '|' && c2 == '|')) {
+                if (c != '|')
+                    out.interest |= HasCompare;
                 push(Tok::Op, i, i + 2);
                 i += 2;
                 continue;
@@ -196,6 +202,8 @@ void tokenize(QStringView s, TokenList &out)
         }
         if (c == '+')
             out.interest |= HasPlus;
+        else if (c == '=' || c == '<' || c == '>')
+            out.interest |= HasCompare;
         push(Tok::Punct, i, i + 1);
         ++i;
     }

@@ -42,6 +42,7 @@ enum Interest : unsigned {
     HasPlus = 1u << 8,         // + (maybe string concatenation)
     HasStr = 1u << 9,          // STR(
     HasNString = 1u << 10,     // N'..' (SQLite has no N prefix)
+    HasCompare = 1u << 11,     // = < > <> != <= >= !< !>, IN, BETWEEN, ORDER / GROUP BY
 };
 
 struct TokenList

@@ -53,7 +53,7 @@ void columnDefinition(const TokenList &tl, int b, int e, Rewriter &rw, bool crea
     if (d.collate >= 0 && isIdent(tl, d.collate + 1))
         rw.replace(d.collate + 1, d.collate + 1, SqliteDdl::mapCollation(nameOf(tl, d.collate + 1)));
     else if (d.collate < 0)
-        rw.insertAfter(d.typeLast, QStringLiteral(" COLLATE ") + QLatin1String(SqliteCollation::kName));
+        rw.insertAfter(d.typeLast, QStringLiteral(" COLLATE ") + QLatin1String(SqliteCollation::kColumnCollation));
 }
 
 // Removes index options after a key list: WITH (...), ON filegroup, INCLUDE (...).

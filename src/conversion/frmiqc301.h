@@ -1,0 +1,43 @@
+#pragma once
+// TfrmIQC301 "Creditors : Transactions (CRDTxans)": the IQ creditor
+// transaction file (CredTxan) into CRDTxans, one transaction per line, under
+// the session company and the creditor branch (Import_CRDTxans).
+//
+// Fields read (counted from 0): 0 transaction number (8), 1 account (20),
+// 2 date (10; its period looked up on the whole text), 3 document number
+// (10), 7 amount and 15 VAT amount (numbers as they stand: anything else is
+// 0), 20 debit or credit, 28 the IQ code (trimmed, compared exactly: only IN,
+// an invoice at the standard VAT code, is known), 34 due date. An unknown
+// code has no transaction type and no VAT code (and the rate of the empty
+// code). The date and time of the run are taken once, for every row.
+#include "conversionwindow.h"
+#include "txanlookups.h"
+
+class CRDTxansImport : public TxanImport
+{
+public:
+    QString formCode() const override { return QStringLiteral("IQC301"); }
+    QString confirmQuestion() const override { return QStringLiteral("Import Creditors Transactions ?"); }
+    QString completionMessage() const override { return QStringLiteral("Creditors Transactions Imported"); }
+    ClearingBatches clearingBatches(const RunContext &context) const override;
+
+    // The transaction type and VAT code of an IQ code (trimmed); both empty
+    // for a code it does not know.
+    struct Types
+    {
+        QString txTp;
+        QString vatCode;
+    };
+    static Types typesOf(const QString &code);
+
+    QString insertStatement(const Row &row, const RunContext &context) override;
+};
+
+class TfrmIQC301 : public TConversionWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmIQC301(QWidget *parent = nullptr);
+    static ConversionForm windowForm();
+    static FormSpec form();
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The look-ups of the transaction conversions: the accounting period of a
+// date, the description of a transaction type and the VAT rate of a code.
+// A run writes none of the tables they read, so each answer is kept for the
+// rest of the run and asked again only for a value not seen before:
+//   - the period of a date text (a date in no period is asked again, as is
+//     one whose look-up failed: both give 0);
+//   - the description of a type (asked once per type and run);
+//   - the rate of a VAT code on the run's date (the date the rows carry as
+//     their DTODate), where each look-up would read the server's date again.
+// Without caching every row asks, as each look-up routine does by itself.
+#include "run/runmember.h"
+#include <QHash>
+#include <QString>
+
+class TxanLookups
+{
+public:
+    // Forgets what an earlier run found; rates are taken on runDate.
+    void startRun(const QString &runDate);
+
+    int period(const QString &date);
+    QString description(const QString &txTp);
+    double vatRate(const QString &vatCode);
+
+    bool caching = true;
+
+private:
+    QString m_runDate;
+    QHash<QString, int> m_periods;
+    QHash<QString, QString> m_descriptions;
+    QHash<QString, double> m_rates;
+};
+
+// What the debtor and creditor transaction conversions share: one statement
+// per line, each its own transaction; the run's date and time taken once,
+// when the run starts, for every line (without the server's date the first
+// line stops the run: the error has been shown); the look-ups kept for the
+// run.
+class TxanImport : public RunMember
+{
+public:
+    bool beforeRun(RunContext &context) override;
+    RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+
+    // The line's insert.
+    virtual QString insertStatement(const Row &row, const RunContext &context) = 0;
+
+    TxanLookups lookups;
+};

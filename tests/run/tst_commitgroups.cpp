@@ -1,0 +1,254 @@
+// Commit groups: the batches of a run go in groups, one transaction per
+// group, and a failed batch rolls its group back, the batches before it go
+// again one transaction each and the failed one alone is reported. Every run
+// must leave exactly what the same run at one transaction per batch leaves,
+// row by row, with the error file holding the failed batch only.
+#include "run/commitpolicy.h"
+#include "run/rowsource.h"
+#include "run/runcontext.h"
+#include "run/runcore.h"
+#include "run/rundisplay.h"
+#include "run/runmember.h"
+#include "session/batchtarget.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "session/settings.h"
+#include "testsupport.h"
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+#include <functional>
+
+namespace {
+// Each row writes two batches, its code into T1 and into T2: a row is
+// whole when both are there. "DUP" codes clash with the unique index of T1.
+struct Member : RunMember
+{
+    bool stops = true;
+    int sleepMs = 0;
+    std::function<void()> beforeRow;
+    QString formCode() const override { return "IQC200"; }
+    QString confirmQuestion() const override { return QString(); }
+    QString completionMessage() const override { return "Done"; }
+    ClearingBatches clearingBatches(const RunContext &) const override { return { { "DELETE FROM T1", "DELETE FROM T2" }, {} }; }
+    RowResult rowBatches(const Row &row, RunContext &, QList<RowBatch> &batches) override
+    {
+        if (beforeRow)
+            beforeRow();
+        if (sleepMs)
+            QThread::msleep(sleepMs);
+        const QString code = sfg_Quoted(row.field(0));
+        batches << RowBatch{ { "INSERT INTO T2 ([Code]) VALUES (" + code + ")" }, stops };
+        batches << RowBatch{ { "INSERT INTO T1 ([Code], [Note]) VALUES (" + code + ", 'a')",
+                               "INSERT INTO T1 ([Code], [Note]) VALUES (" + code + " + 'x', 'b')" },
+                             stops };
+        return RowResult::write();
+    }
+};
+
+struct Watch : RunDisplay
+{
+    std::function<void(qint64)> onRow;
+    void rowsDone(qint64 done, qint64) override
+    {
+        if (onRow)
+            onRow(done);
+    }
+};
+
+QList<QStringList> rowsOf(const QStringList &codes)
+{
+    QList<QStringList> rows;
+    for (const QString &c : codes)
+        rows << QStringList{ c };
+    return rows;
+}
+}
+
+class TestCommitGroups : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+
+    QString db(const QString &name) { return home->path() + name; }
+    // A fresh company database file, connected.
+    void connect(const QString &name)
+    {
+        TgData::instance().Salvern.close();
+        runOnSqliteFile(db(name), {
+            "CREATE TABLE [dbo].[T1] ([RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(20) NULL, [Note] nvarchar(5) NULL)",
+            "CREATE UNIQUE INDEX T1Code ON T1 (Code)",
+            "CREATE TABLE [dbo].[T2] ([RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(20) NULL)",
+        });
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", name));
+    }
+    RunSummary run(Member &member, const QStringList &codes, CommitPolicy policy, RunDisplay *display = nullptr)
+    {
+        ListRows source(rowsOf(codes));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunDisplay quiet;
+        RunCore core(member, source, company, display ? *display : quiet);
+        core.setCommitPolicy(policy);
+        return core.process(ClearOption::Truncate);
+    }
+    QStringList contents(const QString &name)
+    {
+        return readColumn(db(name), "SELECT CAST(RecID AS TEXT) || ':' || Code || ':' || Note FROM T1 ORDER BY RecID")
+            + readColumn(db(name), "SELECT CAST(RecID AS TEXT) || ':' || Code FROM T2 ORDER BY RecID");
+    }
+    QByteArray errorFile()
+    {
+        QFile f(gSQLPath + "SQLError-Salvern.TXT");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        setEmbeddedDatabaseFolder(home->path());
+    }
+    void cleanup()
+    {
+        TgData::instance().Salvern.close();
+        recorder.reset();
+        home.reset();
+    }
+
+    // Groups of four rows; the failing row stands first, in the middle or
+    // last in its group; the member stops on a failure or goes on.
+    void sameAsOneTransactionPerBatch_data()
+    {
+        QTest::addColumn<int>("failingRow");   // from 1; 0: none fails
+        QTest::addColumn<bool>("stops");
+        for (bool stops : { true, false }) {
+            const char *how = stops ? "stops" : "goes on";
+            QTest::newRow(qPrintable(QString("no failure, %1").arg(how))) << 0 << stops;
+            QTest::newRow(qPrintable(QString("first of a group, %1").arg(how))) << 5 << stops;
+            QTest::newRow(qPrintable(QString("middle of a group, %1").arg(how))) << 6 << stops;
+            QTest::newRow(qPrintable(QString("last of a group, %1").arg(how))) << 8 << stops;
+            QTest::newRow(qPrintable(QString("last row of the run, %1").arg(how))) << 10 << stops;
+        }
+    }
+    void sameAsOneTransactionPerBatch()
+    {
+        QFETCH(int, failingRow);
+        QFETCH(bool, stops);
+        QStringList codes;
+        for (int i = 1; i <= 10; ++i)
+            codes << "C" + QString::number(i);
+        if (failingRow > 0)
+            codes[failingRow - 1] = "C2";   // its second batch clashes with row 2
+
+        // The yardstick: one transaction per batch.
+        connect("alone.db");
+        Member alone;
+        alone.stops = stops;
+        const RunSummary expected = run(alone, codes, CommitPolicy::perBatch());
+        const QByteArray expectedError = errorFile();
+        QFile::remove(gSQLPath + "SQLError-Salvern.TXT");
+        const auto expectedErrors = recorder->ofKind("error");
+        recorder->entries.clear();
+
+        connect("groups.db");
+        Member grouped;
+        grouped.stops = stops;
+        const RunSummary got = run(grouped, codes, CommitPolicy{ 4, 1000000 });
+
+        QCOMPARE(contents("groups.db"), contents("alone.db"));
+        QCOMPARE(got.outcome, expected.outcome);
+        QCOMPARE(got.rowsWritten, expected.rowsWritten);
+        QCOMPARE(got.failedRows, expected.failedRows);
+        QCOMPARE(got.failedBatches, expected.failedBatches);
+        QCOMPARE(errorFile(), expectedError);
+        QCOMPARE(recorder->ofKind("error").size(), expectedErrors.size());
+        if (failingRow > 0) {
+            QVERIFY(errorFile().contains("VALUES ('C2', 'a')"));
+            QCOMPARE(errorFile().count("INSERT"), 2);   // the failed batch alone
+            QVERIFY(!errorFile().contains("T2"));
+        }
+    }
+
+    // The rows written are the rows committed: what a run shows as done is
+    // always in the database already.
+    void progressCountsCommittedRows()
+    {
+        connect("c.db");
+        QStringList codes;
+        for (int i = 1; i <= 30; ++i)
+            codes << "C" + QString::number(i);
+        Member member;
+        Watch watch;
+        qint64 shownBeyondCommitted = 0;
+        watch.onRow = [&](qint64 done) {
+            const qint64 committed = readColumn(db("c.db"), "SELECT COUNT(*) FROM T2").value(0).toLongLong();
+            if (done > committed)
+                ++shownBeyondCommitted;
+        };
+        const RunSummary s = run(member, codes, CommitPolicy{ 7, 1000000 }, &watch);
+        QCOMPARE(s.rowsWritten, qint64(30));
+        QCOMPARE(shownBeyondCommitted, qint64(0));
+    }
+
+    // A group is also closed by time: rows come slowly, the group closes
+    // after CommitMillis; with a long time and many rows nothing is
+    // committed before the end.
+    void groupClosedByTime_data()
+    {
+        QTest::addColumn<int>("millis");
+        QTest::addColumn<bool>("committedDuringRun");
+        QTest::newRow("closed by time") << 5 << true;
+        QTest::newRow("closed at the end") << 1000000 << false;
+    }
+    void groupClosedByTime()
+    {
+        QFETCH(int, millis);
+        QFETCH(bool, committedDuringRun);
+        connect("t.db");
+        Member member;
+        member.sleepMs = 10;
+        // What another connection sees of T2 while the rows are built.
+        qint64 seenCommitted = 0;
+        member.beforeRow = [&] {
+            seenCommitted = std::max(seenCommitted, readColumn(db("t.db"), "SELECT COUNT(*) FROM T2").value(0).toLongLong());
+        };
+        const RunSummary s = run(member, { "A", "B", "C", "D", "E", "F" }, CommitPolicy{ 1000, millis });
+        QCOMPARE(s.rowsWritten, qint64(6));
+        QCOMPARE(seenCommitted > 0, committedDuringRun);
+        QCOMPARE(readColumn(db("t.db"), "SELECT COUNT(*) FROM T1"), QStringList{ "12" });
+    }
+
+    // CommitRows 0: one transaction per batch, as the execute routine
+    // always sends them; read from the workstation settings.
+    void commitRowsZero()
+    {
+        const auto readSettings = [this](const QByteArray &text) {
+            const QString cnf = db("ws.cnf");
+            QFile f(cnf);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write("[Common]\r\nConnector=SQLITE\r\nDBName=common.db\r\n" + text);
+            f.close();
+            sfg_SetSettingsFile(cnf);
+            return sfg_ReadSysReg();
+        };
+        QVERIFY(readSettings("[IQConvert]\r\nCommitRows=0\r\nCommitMillis=250\r\n"));
+        const CommitPolicy p = CommitPolicy::fromSettings();
+        QCOMPARE(p.rows, 0);
+        QCOMPARE(p.millis, 250);
+        QVERIFY(!p.grouping());
+
+        // Not set, or not a whole number: the defaults.
+        QVERIFY(readSettings("[IQConvert]\r\nCommitRows=lots\r\n"));
+        QCOMPARE(CommitPolicy::fromSettings().rows, 500);
+        QCOMPARE(CommitPolicy::fromSettings().millis, 1000);
+        sfg_SetSettingsFile(QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommitGroups)
+#include "tst_commitgroups.moc"

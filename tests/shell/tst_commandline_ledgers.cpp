@@ -1,0 +1,174 @@
+// The debtor and creditor conversions run as the program itself on a fresh
+// demo workstation: the samples convert whole, the creditors run twice
+// after clearing keep one take-on each, a letter in a credit limit stops the
+// run at that record with status 1, the transactions get the periods and
+// descriptions of the demo, and their truncation empties their table only.
+#include "testsupport.h"
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+const QRegularExpression kSummary(
+    "^form (\\w+), rows read (\\d+), rows written (\\d+), statements (\\d+), failures (\\d+), seconds \\d+\\.\\d\\d");
+
+int lineCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(f.readAll().count('\n'));
+}
+}
+
+class TestCommandLineLedgers : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString demo, home, companyDb;
+
+    ProgramRun convert(const QString &form, const QString &file, const QString &clear = QString())
+    {
+        QStringList arguments{ "convert", form, file, "--settings", demo + "/workstation.cnf", "--home", home,
+                               "--user", "DEMO" };
+        if (!clear.isEmpty())
+            arguments << "--clear" << clear;
+        return runProgram(IQC_PROGRAM, arguments, "DEMO");
+    }
+    QString sample(const QString &name) const { return demo + "/samples/" + name; }
+    QStringList rows(const QString &sql) const { return readColumn(companyDb, sql); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        demo = dir->filePath("demo");
+        home = dir->filePath("home");
+        companyDb = demo + "/company.db";
+        const ProgramRun made = runProgram(IQC_PROGRAM, { "demo", demo });
+        QVERIFY2(made.exit == 0, qPrintable(made.err));
+    }
+    void cleanup() { dir.reset(); }
+
+    // Every record of the sample read and written, nothing failed.
+    void samplesConvert_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("IQC200") << "IQC200" << "DEBTORS.TXT" << "DEBMaster";
+        QTest::newRow("IQC300") << "IQC300" << "CREDITRS.TXT" << "CRDMaster";
+        QTest::newRow("IQC201") << "IQC201" << "DEBTTRAN.TXT" << "DEBTxan";
+        QTest::newRow("IQC301") << "IQC301" << "CREDTXAN.TXT" << "CRDTxans";
+    }
+    void samplesConvert()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        const ProgramRun r = convert(form, sample(file));
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        const int records = lineCount(sample(file));
+        QCOMPARE(m.captured(1), form);
+        QCOMPARE(m.captured(2).toInt(), records);
+        QCOMPARE(m.captured(3).toInt(), records);
+        QCOMPARE(m.captured(5), QString("0"));
+        QCOMPARE(rows("SELECT count(*) FROM " + table).value(0).toInt(), records);
+    }
+
+    // The creditors converted again after clearing: one take-on for each
+    // creditor with a balance, not two.
+    void creditorsTwice_data()
+    {
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("truncate") << "truncate";
+    }
+    void creditorsTwice()
+    {
+        QFETCH(QString, clear);
+        for (int run = 0; run < 2; ++run) {
+            const ProgramRun r = convert("IQC300", sample("CREDITRS.TXT"), clear);
+            QVERIFY2(r.exit == 0, qPrintable(r.err));
+        }
+        QCOMPARE(rows("SELECT Account || ' ' || count(*) FROM CRDTxans GROUP BY Account ORDER BY Account"),
+                 QStringList({ "C0001 1", "C0003 1", "C0004 1" }));
+        QCOMPARE(rows("SELECT count(*) FROM CRDMaster"), QStringList{ "5" });
+    }
+
+    // A letter in one credit limit: status 1 at that record, which the
+    // program names; the debtors before it are complete.
+    void letterInACreditLimit()
+    {
+        QFile in(sample("DEBTORS.TXT"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = in.readAll().split('\n');
+        QList<QByteArray> fields = lines[3].split('|');
+        fields[27] = "2O000";
+        lines[3] = fields.join('|');
+        const QString copy = dir->filePath("DEBTORS-BAD.TXT");
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(lines.join('\n'));
+        out.close();
+
+        const ProgramRun r = convert("IQC200", copy);
+        QCOMPARE(r.exit, 1);
+        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
+        QCOMPARE(m.captured(3), QString("3"));
+        QCOMPARE(m.captured(5), QString("1"));
+        QVERIFY2(r.err.contains("error: record 4 of " + copy + " was not written: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Error converting data type nvarchar to float."), qPrintable(r.err));
+        QCOMPARE(rows("SELECT Account FROM DEBMaster ORDER BY RecID"), QStringList({ "D0001", "D0002", "D0003" }));
+        QCOMPARE(rows("SELECT Account FROM DEBTxan ORDER BY RecID"), QStringList({ "D0001", "D0003" }));
+        QFile failed(home + "/SQL/SQLError-Salvern.TXT");
+        QVERIFY(failed.open(QIODevice::ReadOnly));
+        QVERIFY(failed.readAll().contains("'2O000'"));
+    }
+
+    // The transactions after their master: truncating empties the
+    // transaction table (the take-ons of the master run included) and
+    // nothing else; every line is in a period of the demo and carries the
+    // description of its type, the unknown code none.
+    void transactionsAfterTheirMaster_data()
+    {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("masterTable");
+        QTest::addColumn<QStringList>("types");
+        QTest::newRow("IQC201") << "IQC200" << "IQC201" << "DEBTTRAN.TXT" << "DEBTxan" << "DEBMaster"
+                                << QStringList{ "POSASL Account Sale", "POSART Account Sale Return",
+                                                "DEBPMT Debtor Payment", "DEBJCR Debtor Journal Credit",
+                                                "DEBJDR Debtor Journal Debit", " ", "POSASL Account Sale" };
+        QTest::newRow("IQC301") << "IQC300" << "IQC301" << "CREDTXAN.TXT" << "CRDTxans" << "CRDMaster"
+                                << QStringList{ "CRDINV Creditor Invoice", " ", "CRDINV Creditor Invoice", " ",
+                                                "CRDINV Creditor Invoice" };
+    }
+    void transactionsAfterTheirMaster()
+    {
+        QFETCH(QString, master);
+        QFETCH(QString, form);
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, masterTable);
+        QFETCH(QStringList, types);
+        const ProgramRun first = convert(master, sample(master == "IQC200" ? "DEBTORS.TXT" : "CREDITRS.TXT"));
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        const QStringList accounts = rows("SELECT Account FROM " + masterTable + " ORDER BY RecID");
+        QVERIFY(!rows("SELECT count(*) FROM " + table).contains("0"));
+
+        const ProgramRun r = convert(form, sample(file), "truncate");
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QCOMPARE(rows("SELECT TxTp || ' ' || Details FROM " + table + " ORDER BY RecID"), types);
+        QCOMPARE(rows("SELECT count(*) FROM " + table + " WHERE AP = 0 OR AP IS NULL"), QStringList{ "0" });
+        QCOMPARE(rows("SELECT Account FROM " + masterTable + " ORDER BY RecID"), accounts);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLineLedgers)
+#include "tst_commandline_ledgers.moc"
