@@ -1,7 +1,8 @@
-// Every form of the catalogue, as the operator meets it: the main window's
-// dispatcher opens its window under its code and caption, the command line
+// Every form of the catalogue, as the operator meets it: its item of the
+// main menu opens its window under its code and caption, the command line
 // offers it, the demo workstation writes its sample files, and its window
-// converts its own sample end to end into the company database.
+// converts its own sample end to end into the company database, or loads it
+// into the staging database.
 #include "cli/commandrun.h"
 #include "companyworkstation.h"
 #include "conversion/conversionwindow.h"
@@ -10,7 +11,10 @@
 #include "run/runmember.h"
 #include "session/statuspanelbar.h"
 #include "shell/formcatalogue.h"
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
+#include "staging/stagingwindow.h"
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,9 +28,16 @@ class TestCatalogue : public QObject
     std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
 
+    // The window of a form, opened from its item of the main menu.
     TMDIChildForm *open(const FormSpec &form)
     {
-        main->ShowMDIChild(form.code, form.caption);
+        QAction *item = nullptr;
+        for (const MainMenuItem &m : mainMenuItems())
+            if (m.kind == MainMenuItem::Command && m.formCode == form.code)
+                item = main->findChild<QAction *>(m.objectName);
+        if (!item)
+            return nullptr;
+        item->trigger();
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
             if (auto *child = qobject_cast<TMDIChildForm *>(w); child && child->formCode() == form.code)
                 return child;
@@ -73,18 +84,33 @@ private slots:
         QCOMPARE(window->windowTitle(), form->caption);
         QCOMPARE(window->objectName(), "frm" + code);
 
-        // Its sample converts through the window.
+        // Its sample converts (or loads) through the window.
         QVERIFY(!form->samples.isEmpty());
+        const FormSample sample = form->samples.first();
+        const QString path = ws->home() + sample.fileName;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray content = sample.content(QDate(2024, 3, 5));
+        f.write(content);
+        f.close();
+        if (form->command == "load") {
+            auto *loader = qobject_cast<TStagingWindow *>(window);
+            QVERIFY(loader);
+            QCOMPARE(loader->StatusBar1()->panelText(0), code);
+            loader->findChild<QLineEdit *>("edCSVFile")->setText(path);
+            loader->btnLoadCSVClick();
+            const qint64 lines = content.count("\r\n");
+            const RunSummary &s = loader->lastSummary();
+            QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+            QCOMPARE(s.rowsRead, lines);
+            QCOMPARE(s.rowsWritten, lines);
+            QCOMPARE(ws->stagingRows("SELECT COUNT(*) FROM " + loader->form().table), QStringList{ QString::number(lines) });
+            QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
+        }
         if (form->command == "convert") {
             auto *frame = qobject_cast<TConversionWindow *>(window);
             QVERIFY(frame);
             QCOMPARE(frame->StatusBar1()->panelText(0), code);
-            const FormSample sample = form->samples.first();
-            const QString path = ws->home() + sample.fileName;
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(sample.content(QDate(2024, 3, 5)));
-            f.close();
             frame->findChild<QLineEdit *>("edCSVFile")->setText(path);
             frame->btnLoadCSVClick();
             const int records = frame->gridModel()->recordCount();
