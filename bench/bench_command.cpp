@@ -14,14 +14,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -29,14 +21,9 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     const QString folder = argc > 2 ? QString(argv[2]) : tmp.path();
     const QString program = QStringLiteral(IQC_PROGRAM);
-    const QString demo = folder + "/demo";
-
-    const Bench::ChildRun made =
-        Bench::runChild(program, { "demo", demo, "--force" }, {}, folder + "/demo.out", folder + "/demo.err");
-    if (made.exit != 0) {
-        std::fprintf(stderr, "iqconvert demo failed:\n%s\n", readAll(folder + "/demo.err").constData());
+    const QString demo = Bench::makeDemo(program, folder);
+    if (demo.isEmpty())
         return 1;
-    }
     const QString file = folder + "/DEPTMNTS.TXT";
     if (IqFileGen::writeDepartments(file, departments) < 0)
         return 1;
@@ -59,10 +46,10 @@ int main(int argc, char **argv)
             + v.options;
         const Bench::ChildRun run = Bench::runChild(program, arguments, { "IQCONVERT_PASSWORD=DEMO" },
                                                     folder + "/convert.out", folder + "/convert.err");
-        const QByteArray summary = readAll(folder + "/convert.out").trimmed().split('\n').last();
+        const QByteArray summary = Bench::readFile(folder + "/convert.out").trimmed().split('\n').last();
         std::printf("%-36s %.2f s, exit %d: %s\n", v.name, run.seconds, run.exit, summary.constData());
         if (run.exit != 0) {
-            std::fprintf(stderr, "%s\n", readAll(folder + "/convert.err").constData());
+            std::fprintf(stderr, "%s\n", Bench::readFile(folder + "/convert.err").constData());
             return 1;
         }
         if (!v.options.isEmpty())

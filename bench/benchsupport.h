@@ -189,4 +189,24 @@ inline ChildRun runChild(const QString &program, const QStringList &arguments, c
     return result;
 }
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program makes a demo workstation in folder/demo; that folder, or empty
+// (the reason on stderr).
+inline QString makeDemo(const QString &program, const QString &folder)
+{
+    const QString demo = folder + "/demo";
+    const ChildRun made = runChild(program, { "demo", demo, "--force" }, {}, folder + "/demo.out", folder + "/demo.err");
+    if (made.exit != 0) {
+        std::fprintf(stderr, "iqconvert demo failed:\n%s\n", readFile(folder + "/demo.err").constData());
+        return QString();
+    }
+    return demo;
+}
+
 }

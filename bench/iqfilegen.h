@@ -39,8 +39,9 @@ inline void appendNumber(QByteArray &out, quint32 whole, quint32 cents)
     out += QByteArray::number(cents);
 }
 
-// One field of a stock-like record: codes, descriptions, amounts, flags, dates.
-inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
+// One field of a stock-like record: codes, descriptions, amounts, flags, dates;
+// with `quoted`, now and then a quoted field holding "|" and doubled quotes.
+inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd, bool quoted = true)
 {
     switch (field % 8) {
     case 0:
@@ -72,7 +73,7 @@ inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
         out += QByteArray::number(rnd.below(100));
         break;
     default:
-        if (line % 50 == 0)
+        if (quoted && line % 50 == 0)
             out += "\"A|B \"\"X\"\"\"";
         else
             appendNumber(out, rnd.below(10000), rnd.below(100));
@@ -81,7 +82,9 @@ inline void appendField(QByteArray &out, qint64 line, int field, Random &rnd)
 }
 
 // A file of `lines` records of `fields` fields; returns its size, or -1.
-inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7);
+// Without `quoted` no field holds a quote (every line splits into `fields`
+// fields whether quotes group or not).
+inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed = 7, bool quoted = true);
 
 // A department file (DEPTMNTS) of `lines` departments: code, description,
 // twenty other fields, the default GP in field 22, two more fields.
@@ -144,11 +147,11 @@ qint64 writeRecords(const QString &path, qint64 records, int fields, quint64 see
     return f.size();
 }
 
-inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed)
+inline qint64 writeStockLike(const QString &path, qint64 lines, int fields, quint64 seed, bool quoted)
 {
-    return writeRecords(path, lines, fields, seed, [fields](qint64 line, QList<QByteArray> &values, Random &rnd) {
+    return writeRecords(path, lines, fields, seed, [fields, quoted](qint64 line, QList<QByteArray> &values, Random &rnd) {
         for (int field = 0; field < fields; ++field)
-            appendField(values[field], line, field, rnd);
+            appendField(values[field], line, field, rnd, quoted);
     });
 }
 

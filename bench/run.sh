@@ -7,7 +7,7 @@
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
-#                [--transactions N]
+#                [--transactions N] [--staging-lines N]
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -22,6 +22,7 @@ FIELDS=30
 STOCK=20000
 DEBTORS=50000
 TRANSACTIONS=200000
+STAGING_LINES=200000
 
 usage() {
   sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
@@ -44,6 +45,7 @@ while [ $# -gt 0 ]; do
     --stock) number "$1" "$2"; STOCK=$2 ;;
     --debtors) number "$1" "$2"; DEBTORS=$2 ;;
     --transactions) number "$1" "$2"; TRANSACTIONS=$2 ;;
+    --staging-lines) number "$1" "$2"; STAGING_LINES=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -73,6 +75,7 @@ for bench in $BENCHES; do
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
     bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
     bench_transactions) set -- "$TRANSACTIONS" "$folder" ;;
+    bench_staging) set -- "$STAGING_LINES" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
     *) set -- ;;
   esac

@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "convertcommand.h"
 #include "commandrun.h"
+#include "loadcommand.h"
 #include "shell/formcatalogue.h"
 #include "platform/demoworkstation.h"
 #include "session/commonfunctions.h"
@@ -18,10 +19,13 @@ void out(const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); 
 const QString kDesktop;   // no command
 const QString kDemo = QStringLiteral("demo");
 const QString kConvert = QStringLiteral("convert");
+const QString kLoad = QStringLiteral("load");
 const QString kUpgradeTill = QStringLiteral("upgrade-till");
 
 // The commands that log in like the program and run on its databases.
-bool logsIn(const QString &command) { return command == kConvert || command == kUpgradeTill; }
+bool logsIn(const QString &command) { return command == kConvert || command == kLoad || command == kUpgradeTill; }
+// The commands that run a form of the catalogue on a file.
+bool runsForm(const QString &command) { return command == kConvert || command == kLoad; }
 
 struct OptionRule
 {
@@ -33,7 +37,6 @@ struct OptionRule
 bool everywhere(const QString &) { return true; }
 bool desktopOnly(const QString &c) { return c == kDesktop; }
 bool forced(const QString &c) { return c == kDemo || c == kUpgradeTill; }
-bool convertOnly(const QString &c) { return c == kConvert; }
 
 const OptionRule kOptions[] = {
     { "settings", true, everywhere },
@@ -46,7 +49,7 @@ const OptionRule kOptions[] = {
     { "password-file", true, logsIn },
     { "sql-log", true, logsIn },
     { "dry-run", false, logsIn },
-    { "clear", true, convertOnly },
+    { "clear", true, runsForm },
 };
 
 const OptionRule *findOption(const QString &name)
@@ -92,9 +95,9 @@ QString checkCommand(const ProgramOptions &o)
         return o.arguments.size() > 1 ? "too many arguments" : QString();
     if (o.command == kUpgradeTill)
         return o.arguments.isEmpty() ? QString() : "too many arguments: " + o.arguments.join(' ');
-    if (o.command == kConvert) {
+    if (runsForm(o.command)) {
         if (o.arguments.size() < 2)
-            return "convert needs FORM and FILE";
+            return o.command + " needs FORM and FILE";
         if (o.arguments.size() > 2)
             return "too many arguments: " + o.arguments.mid(2).join(' ');
         const FormSpec *form = commandForm(o.command, o.arguments[0]);
@@ -163,6 +166,7 @@ QString programUsage()
     return "usage: iqconvert [--settings FILE] [--home DIR] [--demo]\n"
            "       iqconvert demo [DIR] [--force]\n"
            "       iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
+           "       iqconvert load FORM FILE [--clear none|truncate] [options]\n"
            "       iqconvert upgrade-till [--force] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
@@ -175,6 +179,7 @@ QString programUsage()
            "Commands:\n"
            "  demo      create a demo workstation on SQLite\n"
            "  convert   run a conversion window on an IQ export file, without windows\n"
+           "  load      run a staging loader on an IQ export file, without windows\n"
            "  upgrade-till  log in and bring the till database's schema up to date\n"
            "\n"
            "'iqconvert COMMAND --help' describes a command.\n";
@@ -214,6 +219,32 @@ QString commandUsage(const QString &command)
               "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
               "(rows read: records in the file; statements: those sent, or logged in a dry run;\n"
               "failures: failed batches; seconds: loading and converting, without the login).\n";
+    }
+    if (command == kLoad) {
+        const QString forms = commandFormsUsage(kLoad);
+        return "usage: iqconvert load FORM FILE [--clear none|truncate] [options]\n"
+               "\n"
+               "Runs the staging loader FORM on the IQ export FILE without windows, as the window does\n"
+               "on \"Load CSV File\": the staging table must hold the columns of the export format, the\n"
+               "chosen clearing runs, then every line of the file becomes one row of the table. A line\n"
+               "whose field count is not the format's is not written; a line whose INSERT fails is saved\n"
+               "to TEMP/SQLError.SQL; the load goes on. Both are listed in TEMP/<table>-rejects.TXT.\n"
+               "\n"
+               "Forms:\n"
+            + forms
+            + "\n"
+              "  --clear none|truncate\n"
+              "                        before loading: keep the table's rows, or empty the table\n"
+              "                        (default: the window's choice when it opens)\n"
+              "\n"
+            + QString::fromLatin1(kLoginOptions)
+            + "\n"
+              "The last line on standard output is the summary:\n"
+              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+              "(rows read: the file's lines; rows written: the lines loaded; failures: the lines\n"
+              "rejected or failed). Exit status here: 0 every line loaded; 1 a line was not loaded,\n"
+              "the file could not be read or the table does not fit (the report's path on standard\n"
+              "error).\n";
     }
     if (command == kUpgradeTill)
         return "usage: iqconvert upgrade-till [--force] [options]\n"
@@ -302,7 +333,7 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
     }
     if (!o.error.isEmpty())
         return o;
-    if (o.command != kDesktop && o.command != kDemo && o.command != kConvert && o.command != kUpgradeTill) {
+    if (o.command != kDesktop && o.command != kDemo && !runsForm(o.command) && o.command != kUpgradeTill) {
         o.error = "unknown command " + o.command;
         o.command.clear();   // the program's usage follows
         return o;
@@ -353,6 +384,8 @@ int runCommand(const ProgramOptions &o)
         return demoCommand(o);
     if (o.command == kConvert)
         return cmd_Convert(o);
+    if (o.command == kLoad)
+        return cmd_Load(o);
     if (o.command == kUpgradeTill)
         return cmd_UpgradeTill(o);
     err(programUsage());

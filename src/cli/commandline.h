@@ -5,6 +5,7 @@
 //   iqconvert [--settings FILE] [--home DIR] [--demo]     the desktop program
 //   iqconvert demo [DIR] [--force]                         creates a demo workstation
 //   iqconvert convert FORM FILE [--clear KIND] [options]   a conversion window, headless
+//   iqconvert load FORM FILE [--clear KIND] [options]      a staging loader window, headless
 //   iqconvert upgrade-till [--force] [options]             the till database's schema
 //
 // Options may stand before or after the command and its arguments; "--"
@@ -28,7 +29,7 @@ struct ProgramOptions
     QString passwordFile;   // --password-file (else IQCONVERT_PASSWORD)
     QString sqlLog;         // --sql-log
     bool dryRun = false;    // --dry-run
-    QString clear;          // convert --clear: none, delete or truncate
+    QString clear;          // convert and load --clear: none, delete or truncate
 
     QString error;          // wrong usage
 };
@@ -36,7 +37,8 @@ struct ProgramOptions
 // Exit statuses of the commands.
 enum CommandExit {
     ExitCompleted = 0,      // the run completed
-    ExitStopped = 1,        // the run stopped on a failed batch or a bad input file
+    ExitStopped = 1,        // the run stopped on a failed batch or a bad input file, or
+                            // (load) a line was not loaded
     ExitUsage = 2,          // wrong usage
     ExitLoginFailed = 3,    // start-up or login failed
 };

@@ -1,6 +1,10 @@
 #include "commandrun.h"
 #include "commandprogress.h"
+#include "commandsession.h"
+#include "platform/sqllog.h"
+#include "session/batchtarget.h"
 #include "shell/formcatalogue.h"
+#include <QElapsedTimer>
 #include <cstdio>
 
 QList<const FormSpec *> commandForms(const QString &command)
@@ -37,10 +41,22 @@ ClearOption commandClearing(const FormSpec &form, const QString &name)
     return clearingOf(form, name).value_or(form.defaultClearing);
 }
 
+bool formArguments(const QString &command, const ProgramOptions &options, FormArguments *arguments)
+{
+    arguments->form = commandForm(command, options.arguments.value(0));
+    if (!arguments->form || options.arguments.size() != 2)
+        return false;
+    arguments->file = options.arguments[1];
+    arguments->clear = commandClearing(*arguments->form, options.clear);
+    return true;
+}
+
 void CommandDisplay::showMessage(const QString &kind, const QString &text)
 {
-    if (kind == "Msg")
-        m_progress.complete();   // the completion message follows the last row
+    // The run's last message (completion, or lines that failed) follows its
+    // last row.
+    if (kind != "Info")
+        m_progress.complete();
     m_progress.message(kind == "Info" || kind == "Msg" ? text : kind.toLower() + ": " + text);
 }
 
@@ -51,6 +67,36 @@ void CommandDisplay::rowsDone(qint64 done, qint64 total)
         m_progress.begin(m_label, std::max<qint64>(total, 0), CommandProgress::Unit::Rows);
     }
     m_progress.advance(done);
+}
+
+int startCommandSession(CommandSession &session)
+{
+    if (const int status = session.prepare())
+        return status;
+    return session.start() ? ExitCompleted : ExitLoginFailed;
+}
+
+RunSummary unstartedRun(const QString &form, RunSummary::Outcome outcome, const QElapsedTimer &clock)
+{
+    RunSummary summary;
+    summary.form = form;
+    summary.dryRun = SqlLog::dryRun();
+    summary.outcome = outcome;
+    summary.seconds = clock.nsecsElapsed() / 1e9;
+    return summary;
+}
+
+int endCommandRun(CommandProgress &progress, RunSummary &summary, const BatchTarget &target,
+                  const QElapsedTimer &clock)
+{
+    progress.finish();
+    summary.seconds = clock.nsecsElapsed() / 1e9;
+    for (const QString &note : std::as_const(summary.notes))
+        progress.message(note);
+    if (summary.failedBatches > 0)
+        progress.message("The last failed batch is saved in " + target.errorFile());
+    printSummary(summary);
+    return exitStatusOf(summary);
 }
 
 void printSummary(const RunSummary &summary)

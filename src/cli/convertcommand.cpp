@@ -7,7 +7,6 @@
 #include "conversion/gridrows.h"
 #include "run/runcore.h"
 #include "run/runmember.h"
-#include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
 #include <QElapsedTimer>
@@ -36,18 +35,16 @@ private:
 
 int cmd_Convert(const ProgramOptions &options)
 {
-    const FormSpec *form = commandForm(QStringLiteral("convert"), options.arguments.value(0));
-    if (!form || options.arguments.size() != 2)
-        return reportUsage(options);   // the parser has said why
-    const ClearOption clear = commandClearing(*form, options.clear);
-    const QString file = options.arguments[1];
+    FormArguments given;
+    if (!formArguments(QStringLiteral("convert"), options, &given))
+        return reportUsage(options);
+    const FormSpec *form = given.form;
+    const QString file = given.file;
 
     CommandProgress progress;
     CommandSession session(options, progress);
-    if (const int status = session.prepare())
+    if (const int status = startCommandSession(session))
         return status;
-    if (!session.start())
-        return ExitLoginFailed;
 
     // The window opens.
     const std::unique_ptr<RunMember> member = form->makeMember();
@@ -63,12 +60,7 @@ int cmd_Convert(const ProgramOptions &options)
         progress.finish();
         if (!read.ok()) {
             sfg_MessageDlg(read.message, 0);
-            RunSummary summary;
-            summary.form = form->code;
-            summary.dryRun = options.dryRun;
-            summary.outcome = RunSummary::Outcome::SourceFailed;
-            summary.seconds = clock.nsecsElapsed() / 1e9;
-            printSummary(summary);
+            printSummary(unstartedRun(form->code, RunSummary::Outcome::SourceFailed, clock));
             return ExitStopped;
         }
     }
@@ -79,14 +71,9 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
-    RunSummary summary = run.process(clear);
-    progress.finish();
-    summary.seconds = clock.nsecsElapsed() / 1e9;
-    if (summary.failedBatches > 0)
-        progress.message("The last failed batch is saved in " + company.errorFile());
+    RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())
-        progress.message("error: record " + QString::number(summary.failedRows.first()) + " of " + file
-                         + " was not written: " + summary.stopReason);
-    printSummary(summary);
-    return exitStatusOf(summary);
+        summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
+                + " was not written: " + summary.stopReason;
+    return endCommandRun(progress, summary, company, clock);
 }

@@ -12,22 +12,17 @@
 #include "clearingbatches.h"
 #include "exportreader.h"
 #include "run/formspec.h"
-#include "run/rundisplay.h"
 #include "run/runmember.h"
-#include "session/mdichildform.h"
+#include "run/runwindow.h"
 #include <QElapsedTimer>
 #include <memory>
 
 class ExportGridModel;
 class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
-class StatusPanelBar;
 
 // The texts and controls that differ between the members of the family.
 struct ConversionForm
@@ -46,7 +41,7 @@ struct ConversionForm
     bool f5ChoosesFile = false;   // F5 opens the chooser instead of loading
 };
 
-class TConversionWindow : public TMDIChildForm, private RunDisplay, private LoadProgress
+class TConversionWindow : public TRunWindow, private LoadProgress
 {
     Q_OBJECT
 public:
@@ -55,40 +50,20 @@ public:
 
     const ConversionForm &form() const { return m_form; }
     ExportGridModel *gridModel() const { return m_model; }
-    StatusPanelBar *StatusBar1() const { return m_statusBar; }
-    // True while this window's run or load is going.
-    bool running() const { return m_running; }
-    // How the last Process ended, and what it did.
-    RunSummary::Outcome lastOutcome() const { return m_lastSummary.outcome; }
-    const RunSummary &lastSummary() const { return m_lastSummary; }
     RunMember &member() const { return *m_member; }
-    // Whether panel 2 shows the percentage.
-    bool percentShown() const { return m_percentShown; }
 
     // The window's handlers.
-    void FormShow();
+    void FormShow() override;
     void edCSVFileClickBtn();
     void btnLoadCSVClick();
     void dxProcessClick();
     void dxExitClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildControls();
     ClearOption chosenClearing() const;
-    void runStateChanged(bool busy);
-    void drawPanel(StatusPanelBar *bar, int panel, QPainter &painter, const QRect &rect);
+    void runStateChanged(bool busy) override;
 
-    // RunDisplay
-    void resetMessage() override;
-    void showMessage(const QString &kind, const QString &text) override;
-    void setProgress(int percent) override;
-    void setPercentShown(bool shown) override;
-    void setRowCounter(const QString &text) override;
-    void processMessages() override;
     // LoadProgress
     void loadProgress(qint64 done, qint64 total) override;
 
@@ -96,25 +71,16 @@ private:
     std::unique_ptr<RunMember> m_member;
     ExportGridModel *m_model = nullptr;
 
-    QLineEdit *m_edCSVFile = nullptr;
-    QAction *m_chooseFile = nullptr;
-    QPushButton *m_btnLoadCSV = nullptr;
     QRadioButton *m_rbDelete = nullptr;
     QRadioButton *m_rbTruncate = nullptr;
     QCheckBox *m_chkTruncate = nullptr;
-    QLabel *m_lblCnt = nullptr;
     QTableView *m_grdImport = nullptr;
     QToolButton *m_dxProcess = nullptr;
     QToolButton *m_dxExit = nullptr;
     QAction *m_acImportCSV = nullptr;
     QAction *m_acProcess = nullptr;
     QAction *m_acExit = nullptr;
-    StatusPanelBar *m_statusBar = nullptr;
 
-    bool m_shown = false;
-    bool m_running = false;
-    bool m_percentShown = false;
-    RunSummary m_lastSummary;
     QElapsedTimer m_sinceMessages;
 };
 

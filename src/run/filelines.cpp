@@ -5,12 +5,42 @@
 namespace {
 constexpr qint64 kPiece = 1 << 20;
 
+// Counts the lines of text given piece by piece, in an encoding in which CR
+// and LF are single bytes.
+class LineCounter
+{
+public:
+    void add(QByteArrayView piece)
+    {
+        for (char c : piece) {
+            if (c == '\n') {
+                if (!m_afterCr)
+                    ++m_lines;
+                m_midLine = false;
+                m_afterCr = false;
+            } else if (c == '\r') {
+                ++m_lines;
+                m_midLine = false;
+                m_afterCr = true;
+            } else {
+                m_midLine = true;
+                m_afterCr = false;
+            }
+        }
+    }
+    // A last line without an end counts.
+    qint64 lines() const { return m_lines + (m_midLine ? 1 : 0); }
+
+private:
+    qint64 m_lines = 0;
+    bool m_midLine = false;   // bytes since the last line end
+    bool m_afterCr = false;
+};
+
 // Lines in raw bytes, for encodings in which CR and LF are single bytes.
 qint64 countLineBytes(QFile &file, bool *ok)
 {
-    qint64 lines = 0;
-    bool midLine = false;   // bytes since the last line end
-    bool afterCr = false;
+    LineCounter counter;
     QByteArray piece;
     while (!file.atEnd()) {
         piece = file.read(kPiece);
@@ -18,24 +48,10 @@ qint64 countLineBytes(QFile &file, bool *ok)
             *ok = false;
             return 0;
         }
-        for (char c : std::as_const(piece)) {
-            if (c == '\n') {
-                if (!afterCr)
-                    ++lines;
-                midLine = false;
-                afterCr = false;
-            } else if (c == '\r') {
-                ++lines;
-                midLine = false;
-                afterCr = true;
-            } else {
-                midLine = true;
-                afterCr = false;
-            }
-        }
+        counter.add(piece);
     }
     *ok = true;
-    return lines + (midLine ? 1 : 0);
+    return counter.lines();
 }
 }
 
@@ -56,10 +72,11 @@ bool checkReadableFile(const QString &path, QString *error)
     return false;
 }
 
-FileLineRows::FileLineRows(const QString &path, Splitter split, bool readMarks)
+FileLineRows::FileLineRows(const QString &path, Splitter split, bool readMarks, Reading reading)
     : m_path(path)
     , m_split(std::move(split))
     , m_readMarks(readMarks)
+    , m_reading(reading)
 {
 }
 
@@ -73,6 +90,8 @@ bool FileLineRows::open()
     m_pending.clear();
     m_pos = 0;
     m_eof = false;
+    m_whole.clear();
+    m_wholePos = 0;
     if (!checkReadableFile(m_path, &m_error))
         return false;
     m_file.close();
@@ -85,6 +104,8 @@ bool FileLineRows::open()
     const QByteArray head = m_readMarks ? m_file.peek(4) : QByteArray();
     const auto freshEncoding = [&] { return std::make_unique<TextEncoding>(TextEncoding::detect(head, ansiCodePage())); };
     m_encoding = freshEncoding();
+    if (m_reading == Reading::Whole)
+        return readWhole();
 
     // Counting pass.
     if (m_encoding->kind() == TextEncoding::Kind::Utf16LE || m_encoding->kind() == TextEncoding::Kind::Utf16BE) {
@@ -109,6 +130,47 @@ bool FileLineRows::open()
         }
     }
     m_file.seek(m_encoding->bomLength());
+    return true;
+}
+
+bool FileLineRows::readWhole()
+{
+    m_file.seek(m_encoding->bomLength());
+    // Text in a single-byte code page grows a little as UTF-8; UTF-16 shrinks.
+    m_whole.reserve(m_file.size() + m_file.size() / 16 + 16);
+    LineCounter counter;
+    while (true) {
+        const QByteArray piece = m_file.read(kPiece);
+        if (piece.isEmpty()) {
+            if (m_file.error() != QFileDevice::NoError) {
+                m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
+                m_whole.clear();
+                return false;
+            }
+            break;
+        }
+        const qsizetype from = m_whole.size();
+        m_encoding->toUtf8(piece, m_whole);
+        counter.add(QByteArrayView(m_whole).sliced(from));
+    }
+    m_file.close();
+    m_count = counter.lines();
+    return true;
+}
+
+bool FileLineRows::takeWholeLine(QString &line)
+{
+    const qsizetype size = m_whole.size();
+    if (m_wholePos >= size)
+        return false;
+    const char *data = m_whole.constData();
+    qsizetype end = m_wholePos;
+    while (end < size && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    line = QString::fromUtf8(data + m_wholePos, end - m_wholePos);
+    m_wholePos = end + 1;
+    if (end < size && data[end] == '\r' && m_wholePos < size && data[m_wholePos] == '\n')
+        ++m_wholePos;
     return true;
 }
 
@@ -158,18 +220,24 @@ bool FileLineRows::takeLine(QString &line)
 
 const Row *FileLineRows::next()
 {
-    if (!m_file.isOpen())
-        return nullptr;
-    while (!takeLine(m_line)) {
-        if (!fill()) {
-            if (!m_error.isEmpty())
-                return nullptr;
-            if (!takeLine(m_line))
-                return nullptr;
-            break;
+    if (m_reading == Reading::Whole) {
+        if (!takeWholeLine(m_line))
+            return nullptr;
+    } else {
+        if (!m_file.isOpen())
+            return nullptr;
+        while (!takeLine(m_line)) {
+            if (!fill()) {
+                if (!m_error.isEmpty())
+                    return nullptr;
+                if (!takeLine(m_line))
+                    return nullptr;
+                break;
+            }
         }
     }
     m_row.fields = m_split ? m_split(m_line) : QStringList{ m_line };
+    m_row.line = m_line;
     m_row.number = ++m_number;
     return &m_row;
 }

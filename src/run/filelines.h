@@ -8,6 +8,10 @@
 // Without a byte-order mark the file is in the workstation's ANSI code page;
 // with `readMarks` a UTF-8 or UTF-16 mark chooses the encoding (and is not
 // part of the first line).
+//
+// Read whole, the file is taken into memory when it is opened (as UTF-8,
+// about its own size) and the rows come from there: whatever happens to the
+// file afterwards, the run has what was read before it started.
 #include "rowsource.h"
 #include <QFile>
 #include <QStringDecoder>
@@ -20,8 +24,9 @@ class FileLineRows : public RowSource
 {
 public:
     using Splitter = std::function<QStringList(const QString &line)>;
+    enum class Reading { Pieces, Whole };
 
-    FileLineRows(const QString &path, Splitter split, bool readMarks = false);
+    FileLineRows(const QString &path, Splitter split, bool readMarks = false, Reading reading = Reading::Pieces);
     ~FileLineRows() override;
 
     bool open() override;
@@ -32,12 +37,15 @@ public:
     const QString &lineText() const { return m_line; }
 
 private:
+    bool readWhole();
     bool fill();
     bool takeLine(QString &line);
+    bool takeWholeLine(QString &line);
 
     QString m_path;
     Splitter m_split;
     bool m_readMarks;
+    Reading m_reading;
     QFile m_file;
     std::unique_ptr<TextEncoding> m_encoding;
     qint64 m_count = 0;
@@ -45,6 +53,8 @@ private:
     QString m_pending;       // decoded text not yet taken
     qsizetype m_pos = 0;     // where the next line begins in m_pending
     bool m_eof = false;
+    QByteArray m_whole;      // the file read whole, as UTF-8
+    qsizetype m_wholePos = 0;
     QString m_line;
     ListRow m_row;
 };

@@ -21,6 +21,9 @@ public:
         return -1;
     }
     QString field(const QString &name) const { return field(indexOf(name)); }
+    // The record as its source holds it (a file's line, as read); empty
+    // where the source keeps no such text.
+    virtual QString text() const { return QString(); }
     // The record's number in its source, from 1: grid record, file line or
     // query row.
     qint64 number = 0;
@@ -48,8 +51,10 @@ class ListRow : public Row
 {
 public:
     QStringList fields;
+    QString line;   // the text the fields were split from, where there is one
     int fieldCount() const override { return int(fields.size()); }
     QString field(int i) const override { return fields.value(i); }
+    QString text() const override { return line; }
 };
 
 // Rows given as lists of fields (a file read whole, a test's rows).

@@ -303,7 +303,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     m_display.rowsDone(settled(), total);
 
     m_display.resetMessage();
-    m_display.showMessage(QStringLiteral("Msg"), m_member.completionMessage());
+    const RunMessage done = m_member.finalMessage(summary);
+    m_display.showMessage(done.kind, done.text);
     m_display.setProgress(0);
     m_display.setPercentShown(false);
     m_display.processMessages();

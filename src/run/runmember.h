@@ -38,6 +38,13 @@ struct RowResult
     static RowResult stop(const QString &why = QString()) { return { Verdict::Stop, why }; }
 };
 
+// A message of the run's display: its kind ("Msg", "Info", "Error") and text.
+struct RunMessage
+{
+    QString kind;
+    QString text;
+};
+
 // The statements of the clearing choices, as they stand for a run.
 struct ClearingBatches
 {
@@ -56,6 +63,14 @@ public:
     virtual QString confirmQuestion() const = 0;
     virtual QString startMessage() const { return QStringLiteral("Importing CSV Data....."); }
     virtual QString completionMessage() const = 0;
+    // Shown once every row has been taken: completionMessage() of kind "Msg",
+    // unless the member words the end of a run otherwise (rows that failed
+    // without stopping it, say).
+    virtual RunMessage finalMessage(const RunSummary &summary) const
+    {
+        Q_UNUSED(summary)
+        return { QStringLiteral("Msg"), completionMessage() };
+    }
     // Shown (kind "Error") when the input holds nothing to convert.
     virtual QString noDataMessage() const { return QStringLiteral("No data loaded"); }
     // The row counter's text for row `row` (from 1) of total; empty for

@@ -130,6 +130,14 @@ int StatusPanelBar::progressPosition(int index) const
     return hasPanel(index) ? m_panels[index].progressPosition : 0;
 }
 
+void StatusPanelBar::setPercentShown(int index, bool shown)
+{
+    if (!hasPanel(index))
+        return;
+    m_panels[index].percentShown = shown;
+    update(panelRect(index));
+}
+
 QRect StatusPanelBar::panelRect(int index) const
 {
     if (!hasPanel(index))
@@ -188,7 +196,9 @@ void StatusPanelBar::paintPanel(QPainter &p, int index, const QRect &r)
         opt.minimum = panel.progressMin;
         opt.maximum = panel.progressMax;
         opt.progress = std::clamp(panel.progressPosition, panel.progressMin, panel.progressMax);
-        opt.textVisible = false;
+        opt.textVisible = panel.percentShown;
+        opt.text = QString::number(opt.progress) + "%";
+        opt.textAlignment = Qt::AlignCenter;
         opt.state |= QStyle::State_Horizontal;
         style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
         break;

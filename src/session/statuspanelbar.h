@@ -27,6 +27,7 @@ public:
         int progressMin = 0;
         int progressMax = 100;
         int progressPosition = 0;
+        bool percentShown = false;   // the percentage written over the bar
         QString format;        // date or time format of a live panel
     };
 
@@ -61,6 +62,7 @@ public:
     void setProgressRange(int index, int minimum, int maximum);
     void setProgressPosition(int index, int position);
     int progressPosition(int index) const;
+    void setPercentShown(int index, bool shown);
 
     // Where a panel lies in the bar (the last one reaches the right edge).
     QRect panelRect(int index) const;

@@ -1,5 +1,7 @@
 #include "windowfunctions.h"
 #include "commonfunctions.h"
+#include "dialogseam.h"
+#include "settings.h"
 #include "sessionstate.h"
 #include "statuspanelbar.h"
 #include <QComboBox>
@@ -153,6 +155,18 @@ void sfg_StatusBarDisplay(StatusPanelBar *bar, int panel, QPainter &painter, con
     // No message processing here: this runs inside a paint, and a repaint
     // requested from within a paint would recurse. sfg_DisplayBar lets the
     // messages run instead.
+}
+
+QString sfg_ChooseImportFile(const QString &title)
+{
+    const QString remembered = sfg_ReadSession_INIFile("IQCFolder");
+    const QString folder = remembered.trimmed().isEmpty() ? gEXEPath : remembered;
+    const QString file = dialogs().chooseOpenFile(title, folder, QString());
+    if (file.trimmed().isEmpty())
+        return QString();
+    const qsizetype cut = std::max(file.lastIndexOf('/'), file.lastIndexOf('\\'));
+    sfg_WriteSession_INIFile("IQCFolder", file.left(cut + 1));
+    return file;
 }
 
 void sfg_SetCursor(const QString &xType)

@@ -26,6 +26,11 @@ bool sfg_StatusKindColours(const QString &xType, QColor *background, QColor *tex
 // The slot (1..6) that a panel index of a bar shows, or 0 for none.
 int sfg_StatusSlotOfPanel(const StatusPanelBar *bar, int panel);
 
+// The file-open dialog of the import windows: it opens in the folder of the
+// last import (the session's "IQCFolder", else the program folder) and
+// remembers the chosen file's folder there. Empty when cancelled.
+QString sfg_ChooseImportFile(const QString &title);
+
 // "RESET" arrow, "BUSY" hourglass, "HAND" pointing hand, "SQL" database wait;
 // anything else leaves the cursor as it is.
 void sfg_SetCursor(const QString &xType);

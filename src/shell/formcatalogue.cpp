@@ -1,11 +1,13 @@
 #include "formcatalogue.h"
 #include "conversion/conversionforms.h"
+#include "staging/stagingforms.h"
 
 const QList<FormSpec> &formCatalogue()
 {
     static const QList<FormSpec> forms = [] {
         QList<FormSpec> all;
         all += scv_Forms();
+        all += sstg_Forms();
         return all;
     }();
     return forms;

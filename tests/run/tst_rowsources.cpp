@@ -1,7 +1,7 @@
 // The row sources of the run core, as one table: the records of a loaded
-// grid, the lines of a file read from disk, the rows of a query, each with
-// its count, its fields and its row numbers; empty sources; sources that
-// cannot be read.
+// grid, the lines of a file read from disk (piece by piece, or whole), the
+// rows of a query, each with its count, its fields and its row numbers;
+// empty sources; sources that cannot be read.
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
@@ -123,9 +123,32 @@ private slots:
             else
                 QCOMPARE(got, rows);
         } else {
-            FileLineRows source(write("in.txt", input), pipeFields, kind == "marked lines");
-            QCOMPARE(drain(source), rows);
+            // Read piece by piece or whole, a file gives the same rows.
+            for (const auto reading : { FileLineRows::Reading::Pieces, FileLineRows::Reading::Whole }) {
+                FileLineRows source(write("in.txt", input), pipeFields, kind == "marked lines", reading);
+                QCOMPARE(drain(source), rows);
+            }
         }
+    }
+
+    // A file read whole is read when the source opens: what becomes of the
+    // file afterwards changes nothing. Each row keeps its line as read.
+    void wholeFileIsReadWhenOpened()
+    {
+        const QString path = write("whole.txt", "\"A\"|1\r\nB|2\r\n");
+        FileLineRows source(path, pipeFields, true, FileLineRows::Reading::Whole);
+        QVERIFY(source.open());
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(source.count(), qint64(2));
+        const Row *row = source.next();
+        QVERIFY(row);
+        QCOMPARE(row->text(), QString("\"A\"|1"));
+        QCOMPARE(row->field(1), QString("1"));
+        row = source.next();
+        QVERIFY(row);
+        QCOMPARE(row->text(), QString("B|2"));
+        QVERIFY(!source.next());
+        QVERIFY(source.error().isEmpty());
     }
 
     // Query rows by column name, without regard to case.
@@ -165,16 +188,24 @@ private slots:
         QCOMPARE(source.error(), "Cannot open file " + path + ": " + reason);
     }
 
-    // Lines are read piece by piece: a long file comes out whole, a CR LF
+    // A long file comes out whole, read piece by piece or at once; a CR LF
     // split between two pieces is one line end, a character split between
     // two pieces is one character.
+    void longFile_data()
+    {
+        QTest::addColumn<int>("reading");
+        QTest::newRow("pieces") << int(FileLineRows::Reading::Pieces);
+        QTest::newRow("whole") << int(FileLineRows::Reading::Whole);
+    }
     void longFile()
     {
+        QFETCH(int, reading);
         QByteArray bytes;
         const int lines = 120000;
         for (int i = 1; i <= lines; ++i)
             bytes += "line " + QByteArray::number(i) + "|\xC3\x89t\xC3\xA9\r\n";
-        FileLineRows source(write("long.txt", "\xEF\xBB\xBF" + bytes), pipeFields, true);
+        FileLineRows source(write("long.txt", "\xEF\xBB\xBF" + bytes), pipeFields, true,
+                            FileLineRows::Reading(reading));
         QVERIFY(source.open());
         QCOMPARE(source.count(), qint64(lines));
         qint64 n = 0;

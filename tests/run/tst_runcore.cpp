@@ -54,6 +54,7 @@ struct Member : RunMember
     bool counter = true;
     bool extraFailingBatch = false;   // a second batch per row that fails without stopping the run
     int perBatch = 1;
+    bool wordsItsEnd = false;         // a final message of its own when rows failed
     int beforeRunCalls = 0;
     QList<qint64> failed;             // rows told of as failed
 
@@ -86,6 +87,12 @@ struct Member : RunMember
         return RowResult::write();
     }
     void rowFailed(qint64 number, const QString &) override { failed << number; }
+    RunMessage finalMessage(const RunSummary &summary) const override
+    {
+        if (!wordsItsEnd || summary.rowsFailed == 0)
+            return RunMember::finalMessage(summary);
+        return { "Error", QString("%1 of %2 rows failed").arg(summary.rowsFailed).arg(summary.rowsRead) };
+    }
 };
 
 // Rows of one field each.
@@ -278,6 +285,28 @@ private slots:
         QCOMPARE(codes(), QStringList({ "OTHER", "A", "B" }));
         QCOMPARE(recorder->ofKind("error").size(), 2);
         QCOMPARE(display.messages.last(), QString("Msg: Test Rows Imported"));
+    }
+
+    // A member may word the end of a run that took every row: its own kind
+    // and text once rows failed, the completion message otherwise.
+    void memberWordsTheEnd_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("every row written") << QStringList{ "A", "B" } << "Msg: Test Rows Imported";
+        QTest::newRow("a row refused") << QStringList{ "A", "BAD", "B" } << "Error: 1 of 3 rows failed";
+    }
+    void memberWordsTheEnd()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, last);
+        Member member;
+        member.wordsItsEnd = true;
+        ShownRun display;
+        QCOMPARE(process(member, records(codes), display, ClearOption::None).outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(display.messages.last(), last);
+        QCOMPARE(display.progress.last(), 0);
+        QVERIFY(!display.percent);
     }
 
     // What the summary says is what the database holds: a completed run, a

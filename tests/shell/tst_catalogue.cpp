@@ -1,7 +1,8 @@
 // Every form of the catalogue, as the operator meets it: the main window's
 // dispatcher opens its window under its code and caption, the command line
 // offers it, the demo workstation writes its sample files, and its window
-// converts its own sample end to end into the company database.
+// converts its own sample end to end into the company database, or loads it
+// into the staging database.
 #include "cli/commandrun.h"
 #include "companyworkstation.h"
 #include "conversion/conversionwindow.h"
@@ -11,6 +12,7 @@
 #include "session/statuspanelbar.h"
 #include "shell/formcatalogue.h"
 #include "shell/mainwindow.h"
+#include "staging/stagingwindow.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -73,18 +75,33 @@ private slots:
         QCOMPARE(window->windowTitle(), form->caption);
         QCOMPARE(window->objectName(), "frm" + code);
 
-        // Its sample converts through the window.
+        // Its sample converts (or loads) through the window.
         QVERIFY(!form->samples.isEmpty());
+        const FormSample sample = form->samples.first();
+        const QString path = ws->home() + sample.fileName;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray content = sample.content(QDate(2024, 3, 5));
+        f.write(content);
+        f.close();
+        if (form->command == "load") {
+            auto *loader = qobject_cast<TStagingWindow *>(window);
+            QVERIFY(loader);
+            QCOMPARE(loader->StatusBar1()->panelText(0), code);
+            loader->findChild<QLineEdit *>("edCSVFile")->setText(path);
+            loader->btnLoadCSVClick();
+            const qint64 lines = content.count("\r\n");
+            const RunSummary &s = loader->lastSummary();
+            QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+            QCOMPARE(s.rowsRead, lines);
+            QCOMPARE(s.rowsWritten, lines);
+            QCOMPARE(ws->stagingRows("SELECT COUNT(*) FROM " + loader->form().table), QStringList{ QString::number(lines) });
+            QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
+        }
         if (form->command == "convert") {
             auto *frame = qobject_cast<TConversionWindow *>(window);
             QVERIFY(frame);
             QCOMPARE(frame->StatusBar1()->panelText(0), code);
-            const FormSample sample = form->samples.first();
-            const QString path = ws->home() + sample.fileName;
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(sample.content(QDate(2024, 3, 5)));
-            f.close();
             frame->findChild<QLineEdit *>("edCSVFile")->setText(path);
             frame->btnLoadCSVClick();
             const int records = frame->gridModel()->recordCount();

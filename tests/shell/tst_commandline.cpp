@@ -35,8 +35,6 @@ QStringList firstFields(const QString &path)
     return codes;
 }
 
-const QRegularExpression kSummary(
-    "^form (\\w+), rows read (\\d+), rows written (\\d+), statements (\\d+), failures (\\d+), seconds \\d+\\.\\d\\d");
 }
 
 class TestCommandLine : public QObject
@@ -111,7 +109,7 @@ private slots:
 
         const Run r = program(arguments, password);
         QVERIFY2(r.exit == 0, qPrintable(r.err));
-        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out));
         const QStringList codes = firstFields(demo + "/samples/" + sample);
         QCOMPARE(m.captured(1), arguments.contains("IQC101") ? QString("IQC101") : QString("IQC100"));
@@ -158,7 +156,7 @@ private slots:
 
         const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");
         QCOMPARE(r.exit, 1);
-        const QRegularExpressionMatch m = kSummary.match(r.summary());
+        const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
         QCOMPARE(QStringList({ m.captured(2), m.captured(3), m.captured(4), m.captured(5) }).join(' '), counts);
         QCOMPARE(departmentsKept(), kept);

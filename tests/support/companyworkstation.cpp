@@ -15,6 +15,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include <QFile>
+#include "staging/stagingload.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,11 +27,13 @@ CompanyWorkstation::CompanyWorkstation(const QStringList &companyRows)
     setEmbeddedDatabaseFolder(home());
     runOnSqliteFile(companyDb(), Schemas::company() + companyRows);
     runOnSqliteFile(home() + "common.db", Schemas::common());
+    runOnSqliteFile(stagingDb(), Schemas::staging());
     gCmnConnector = "SQLITE";
     gCmnDBName = "common.db";
     ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
     applySession();
-    m_ready = TcData::instance().ConnectDB_Common() && TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db");
+    m_ready = TcData::instance().ConnectDB_Common() && TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db")
+        && TnData::instance().ConnectDB_VPN("SQLITE", "", "", "", "staging.db");
 }
 
 void CompanyWorkstation::applySession()
@@ -59,18 +62,25 @@ CompanyWorkstation::~CompanyWorkstation()
     gSQL.clear();
     TgData::instance().Close_Query_SLV();
     TgData::instance().Salvern.close();
+    TnData::instance().SalvernVPN.close();
     TcData::instance().CloseDB_Common();
 }
 
 QStringList CompanyWorkstation::column(const QString &sql) const { return readColumn(companyDb(), sql); }
 
-QStringList CompanyWorkstation::rows(const QString &sql) const
+QStringList CompanyWorkstation::rows(const QString &sql) const { return rowsOf(companyDb(), sql); }
+
+QStringList CompanyWorkstation::stagingRows(const QString &sql) const { return rowsOf(stagingDb(), sql); }
+
+void CompanyWorkstation::execStaging(const QStringList &statements) const { runOnSqliteFile(stagingDb(), statements); }
+
+QStringList CompanyWorkstation::rowsOf(const QString &path, const QString &sql)
 {
     QStringList out;
     const QString name = "reader-" + QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(companyDb());
+        db.setDatabaseName(path);
         QString error;
         if (db.open() && SqliteDialect::prepare(db, &error)) {
             QSqlQuery q(db);
@@ -139,4 +149,13 @@ RunSummary CompanyWorkstation::convertFile(RunMember &member, const QString &fil
     ExportTable grid;
     load(file, grid);
     return convert(member, grid, clear, display);
+}
+
+RunSummary CompanyWorkstation::load(StagingLoad &member, const QString &file, ClearOption clear, RunDisplay *display)
+{
+    const std::unique_ptr<FileLineRows> lines = member.fileRows(file);
+    BatchTarget staging(BatchTarget::Database::Staging);
+    RunDisplay quiet;
+    RunCore run(member, *lines, staging, display ? *display : quiet);
+    return run.process(clear);
 }

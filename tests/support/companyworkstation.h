@@ -1,8 +1,8 @@
 #pragma once
-// A company workstation on the embedded engine, for the tests of runs and
-// conversion windows: a fresh program folder, a dialog recorder that answers
-// yes, the common and company databases made from the shared schemas (plus
-// any rows given), both connected, the server's clock fixed at
+// A company workstation on the embedded engine, for the tests of runs,
+// conversion and loader windows: a fresh program folder, a dialog recorder
+// that answers yes, the common, company and staging databases made from the
+// shared schemas (plus any company rows given), all three connected, the server's clock fixed at
 // 2024/03/05 10:11:12, and the session of company 01, branch 001 (stock,
 // debtor and creditor branch 001), accounting period 3 (2024/03/01 to
 // 2024/03/31), user DEMO on workstation WS-07, with the VAT rates "S" 15
@@ -17,6 +17,7 @@ struct FormSpec;
 class QDate;
 class RunDisplay;
 class RunMember;
+class StagingLoad;
 
 class CompanyWorkstation
 {
@@ -34,6 +35,7 @@ public:
     bool ready() const { return m_ready; }
     QString home() const { return m_home.path(); }
     QString companyDb() const { return m_home.path() + "company.db"; }
+    QString stagingDb() const { return m_home.path() + "staging.db"; }
     ScopedRecorder &dialogs() { return m_dialogs; }
 
     // The first column of every row of a query on the company database.
@@ -52,14 +54,21 @@ public:
     // The first sample file of a form, written into the program folder as
     // the demo made on `day` writes it; its path.
     QString writeSample(const FormSpec &form, const QDate &day) const;
+    // The same on the staging database.
+    QStringList stagingRows(const QString &sql) const;
+    void execStaging(const QStringList &statements) const;
 
     // A fixture file loaded as a conversion window loads it.
     static bool load(const QString &file, ExportTable &grid);
     // A conversion run of the member on a grid, as Process does.
     RunSummary convert(RunMember &member, const ExportTable &grid, ClearOption clear, RunDisplay *display = nullptr);
     RunSummary convertFile(RunMember &member, const QString &file, ClearOption clear, RunDisplay *display = nullptr);
+    // A loader run on a file into the staging database, as F5 does.
+    RunSummary load(StagingLoad &member, const QString &file, ClearOption clear, RunDisplay *display = nullptr);
 
 private:
+    static QStringList rowsOf(const QString &path, const QString &sql);
+
     TestHome m_home;
     ScopedRecorder m_dialogs;
     bool m_ready = false;

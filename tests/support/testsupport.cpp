@@ -24,6 +24,7 @@ void useOffscreenPlatform()
 #include "platform/sqlite/sqlitedialect.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -69,6 +70,13 @@ QStringList readColumn(const QString &path, const QString &sql)
 }
 
 QString ProgramRun::summary() const { return out.trimmed().split('\n').last(); }
+
+QRegularExpressionMatch ProgramRun::runSummary() const
+{
+    static const QRegularExpression line("^form (\\w+), rows read (\\d+), rows written (\\d+), statements (\\d+), "
+                                         "failures (\\d+), seconds \\d+\\.\\d\\d");
+    return line.match(summary());
+}
 
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &password)
 {

@@ -2,6 +2,7 @@
 // Shared pieces of the tests: a recording dialog seam installed for the test's
 // lifetime and a fresh program folder.
 #include "session/recordingdialogs.h"
+#include <QRegularExpressionMatch>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -40,6 +41,9 @@ struct ProgramRun
     QString out;
     QString err;
     QString summary() const;
+    // The summary of a command that runs a form, matched: captures 1 to 5
+    // are the form, rows read, rows written, statements and failures.
+    QRegularExpressionMatch runSummary() const;
 };
 // Runs the program without the IQCONVERT_ variables of this environment; a
 // null password leaves IQCONVERT_PASSWORD unset.

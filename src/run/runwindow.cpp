@@ -1,0 +1,147 @@
+#include "runwindow.h"
+#include "runguard.h"
+#include "session/commonfunctions.h"
+#include "session/statuspanelbar.h"
+#include "session/windowfunctions.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMessagePanel = 1;
+constexpr int kProgressPanel = 2;
+}
+
+TRunWindow::TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent)
+    : TMDIChildForm(parent)
+{
+    setObjectName("frm" + formCode);
+    setWindowTitle(caption);
+
+    auto *body = new QWidget;
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(4, 4, 4, 4);
+    outer->addLayout(middle, 1);
+
+    auto *options = new QGroupBox("Options");
+    options->setObjectName("dxNavBarGroup1");
+    m_options = new QVBoxLayout(options);
+    m_options->addStretch(1);
+    options->setFixedWidth(150);
+    middle->addWidget(options);
+    m_work = new QVBoxLayout;
+    middle->addLayout(m_work, 1);
+
+    m_statusBar = new StatusPanelBar;
+    m_statusBar->setObjectName("StatusBar1");
+    m_statusBar->addPanel(80, formCode);
+    m_statusBar->addPanel(400, statusTitle);
+    m_statusBar->addPanel(200, QString(), StatusPanelBar::Style::Progress);
+    m_statusBar->setProgressRange(kProgressPanel, 0, 100);
+    outer->addWidget(m_statusBar);
+    setWidget(body);
+}
+
+QToolButton *TRunWindow::addOptionsItem(const QString &name, const QString &text, QStyle::StandardPixmap icon)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_options->insertWidget(m_options->count() - 1, b);   // above the stretch
+    return b;
+}
+
+void TRunWindow::addFileRow(QGridLayout *grid, int row, int boxWidth)
+{
+    auto *fileLabel = new QLabel("Import CSV File");
+    grid->addWidget(fileLabel, row, 0);
+    m_edCSVFile = new QLineEdit;
+    m_edCSVFile->setObjectName("edCSVFile");
+    m_edCSVFile->setMinimumWidth(boxWidth);
+    fileLabel->setBuddy(m_edCSVFile);
+    m_chooseFile = m_edCSVFile->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    m_chooseFile->setObjectName("edCSVFileButton");
+    grid->addWidget(m_edCSVFile, row, 1);
+    m_btnLoadCSV = new QPushButton("Load CSV File");
+    m_btnLoadCSV->setObjectName("btnLoadCSV");
+    grid->addWidget(m_btnLoadCSV, row, 2);
+}
+
+QLabel *TRunWindow::boldLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QAction *TRunWindow::addKeyAction(const QString &name, const QKeySequence &key)
+{
+    auto *a = new QAction(this);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    return a;
+}
+
+void TRunWindow::watchRuns()
+{
+    connect(RunGuard::notifier(), &RunGuardNotifier::busyChanged, this, &TRunWindow::runStateChanged);
+    runStateChanged(RunGuard::busy());
+}
+
+void TRunWindow::showEvent(QShowEvent *event)
+{
+    TMDIChildForm::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TRunWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore();
+        sfg_MessageDlg(scv_RunInProgressMessage(), 0);
+        return;
+    }
+    TMDIChildForm::closeEvent(event);
+}
+
+bool TRunWindow::percentShown() const { return m_statusBar->panel(kProgressPanel).percentShown; }
+
+void TRunWindow::resetMessage() { sfg_ResetStatusBar(m_statusBar, kMessagePanel); }
+
+void TRunWindow::showMessage(const QString &kind, const QString &text)
+{
+    sfg_DisplayBar(kind, text, m_statusBar, kMessagePanel);
+}
+
+void TRunWindow::setProgress(int percent) { m_statusBar->setProgressPosition(kProgressPanel, percent); }
+
+void TRunWindow::setPercentShown(bool shown) { m_statusBar->setPercentShown(kProgressPanel, shown); }
+
+void TRunWindow::setRowCounter(const QString &text)
+{
+    if (m_rowCounter)
+        m_rowCounter->setText(text);
+}
+
+void TRunWindow::processMessages() { sfg_ProcessMessages(); }

@@ -1,0 +1,99 @@
+#pragma once
+// The frame of the windows that run an import (the conversion windows and the
+// staging loaders): the navigation group "Options" on the left, the work area
+// on the right, the status bar below (panel 0 the form code, panel 1 the
+// messages, panel 2 the progress bar with its percentage), the file box row
+// ("Import CSV File", edCSVFile with its chooser button, "Load CSV File")
+// and the window's keys. It is the run's display.
+//
+// One run or load at a time in the whole program (RunGuard): a window turns
+// off what starts a run while any goes, and does not close while its own goes.
+#include "rundisplay.h"
+#include "runsummary.h"
+#include "session/mdichildform.h"
+#include <QStyle>
+
+class QAction;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class StatusPanelBar;
+
+class TRunWindow : public TMDIChildForm, protected RunDisplay
+{
+    Q_OBJECT
+public:
+    StatusPanelBar *StatusBar1() const { return m_statusBar; }
+    // True while this window's run or load is going.
+    bool running() const { return m_running; }
+    // Whether panel 2 shows the percentage.
+    bool percentShown() const;
+    // How the last run ended, and what it did.
+    const RunSummary &lastSummary() const { return m_lastSummary; }
+    RunSummary::Outcome lastOutcome() const { return m_lastSummary.outcome; }
+
+    // Runs once, the first time the window is shown.
+    virtual void FormShow() {}
+
+protected:
+    TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent);
+
+    // Where the window's own controls go.
+    QVBoxLayout *workArea() const { return m_work; }
+    // An item of the "Options" group, in order.
+    QToolButton *addOptionsItem(const QString &name, const QString &text, QStyle::StandardPixmap icon);
+    // The file box row at `row` of grid: label, box and load button.
+    void addFileRow(QGridLayout *grid, int row, int boxWidth);
+    QLineEdit *edCSVFile() const { return m_edCSVFile; }
+    QAction *chooseFileAction() const { return m_chooseFile; }
+    QPushButton *loadButton() const { return m_btnLoadCSV; }
+    // A label in bold.
+    static QLabel *boldLabel(const QString &name, const QString &text);
+    // An action of the window on a key.
+    QAction *addKeyAction(const QString &name, const QKeySequence &key);
+    // The label showing the row counter ("Importing : 3/10"), if the window has one.
+    void setRowCounterLabel(QLabel *label) { m_rowCounter = label; }
+
+    // Tells runStateChanged whenever a run starts or ends anywhere, and once now.
+    void watchRuns();
+    // Turns off what starts a run, or changes how it clears, while one goes.
+    virtual void runStateChanged(bool busy) = 0;
+
+    // Marks the window's run as going for the scope's lifetime.
+    class Running
+    {
+    public:
+        explicit Running(TRunWindow &w) : m_flag(w.m_running) { m_flag = true; }
+        ~Running() { m_flag = false; }
+
+    private:
+        bool &m_flag;
+    };
+    void setLastSummary(const RunSummary &summary) { m_lastSummary = summary; }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // RunDisplay
+    void resetMessage() override;
+    void showMessage(const QString &kind, const QString &text) override;
+    void setProgress(int percent) override;
+    void setPercentShown(bool shown) override;
+    void setRowCounter(const QString &text) override;
+    void processMessages() override;
+
+private:
+    QVBoxLayout *m_options = nullptr;
+    QVBoxLayout *m_work = nullptr;
+    StatusPanelBar *m_statusBar = nullptr;
+    QLineEdit *m_edCSVFile = nullptr;
+    QAction *m_chooseFile = nullptr;
+    QPushButton *m_btnLoadCSV = nullptr;
+    QLabel *m_rowCounter = nullptr;
+    bool m_shown = false;
+    bool m_running = false;
+    RunSummary m_lastSummary;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// What one staging loader is: its form code, texts, staging table, the
+// session key of its last file, the fixed column list of its export format
+// and whether it reads its file the invoice-header way. The eight loaders
+// differ in nothing else.
+#include <QString>
+#include <QStringList>
+
+struct StagingForm
+{
+    QString code;          // "IQC121"
+    QString caption;       // the window's caption
+    QString statusTitle;   // panel 1 at rest
+    QString table;         // the staging table, "IQSales"
+    QString fileKey;       // the session key of the window's last file, "IQC121File"
+    // The columns of the export format in field order, as the statement
+    // names them: "[AUTO], [SALENUM], ...".
+    QString columnList;
+    QString sample;        // the demo's sample file, "IQSALES.TXT"
+
+    // The invoice-header loader: the whole file is read first (byte-order
+    // marks honoured), the truncation is an option button left unchosen,
+    // and its question and missing-table message are its own.
+    bool invoiceHeader = false;
+
+    // "VPN Archive Table : IQInvItems" for the invoice items, "VPN Table
+    // Name : <table>" for the others.
+    QString tableLabel() const;
+    QStringList columns() const;
+};
