@@ -255,6 +255,37 @@ QStringList company()
                     "ClaimCode 10, OtherIncome 1, OrigPayDate 10, ReconNo I, RebateNo I, TallyClaim 1, "
                     "PaymentBank 10, PostingDate 10, LinkAccount 20, Notepad max, DTODate 10, DTOTime 8, DTOUser 10, "
                     "DTOMacID 20"),
+        // Written by the stock receipts and supplier returns (header and
+        // lines) and by the stock transactions, typed the same way.
+        createTable("STKGRVHead",
+                    "CO 10, Branch 10, Account 10, SubAccount 10, TxTp 6, GRVNo I, GRVDate 10, DocNo 50, "
+                    "DocDate 10, DocType 1, DocReference 20, DocTotalIncl F, DocTotalExcl F, DocTax F, "
+                    "GRVTotalExcl F, GRVTotalIncl F, GRVTax F, GRVDiscount F, CreditorPost 1, TaxIndicator 1, "
+                    "Currency 3, Rate F, OrderNo I, WH 5, Driver 30, TruckRegNo 20, GRVStatus 1, CreateDate 10, "
+                    "CreateTime 8, CreateUser 10, CreateMacID 20, AuthUser 10, AuthDate 10, AuthTime 8, "
+                    "AuthMacID 20, InvTotal F, InvTax F, SAPDocNo 20, PostDate 10, DueDate 10, InvDate 10, AP I, "
+                    "DetailLines I, Version 20, InUse 1, FreeStockGRV 1, GRVTallyExcl F, GRVTallyIncl F, "
+                    "GRVReturnsExcl F, GRVReturnsVAT F, Tonnage F, TonnageRebExcl F, TonnageRebIncl F, InterCO 1"),
+        createTable("STKGRVDetl",
+                    "CO 10, Branch 10, Account 10, SubAccount 10, TxTp 6, GRVNo I, LineNo I, StockCode 25, "
+                    "LinkCode 25, Description1 50, Description2 50, StockType 1, WH 5, RecvQty F, RecvFreeQty F, "
+                    "RecvFreeLinkQty F, RecvPrice F, RecvDiscount F, RecvTotal F, RecvTax F, RecvNetUnit F, "
+                    "RecvNNet F, RecvTaxCode 2, RecvTotalIncl F, RecvDocCharges F, RecvDocDisc F, RecvWeight F, "
+                    "RecvCases F, InvQty F, InvLinkQty F, InvFreeQty F, InvFreeLinkQty F, InvPrice F, InvTotal F, "
+                    "InvDiscount F, InvTax F, InvWeight F, InvCases F, OrderQty F, OrderFreeQty F, OrderPrice F, "
+                    "Units I, TaxRate F, PackSize 10, SuppCode 50, BarCode 25, ForeignCCY 3, Rate F, RebateCost F, "
+                    "RebatenCost F, InputRTotal 20, InputITotal 20, LinkQty F, LinkCodeNetCost F, DTODate 10, "
+                    "DTOTime 8, DTOUser 10, DTOMacID 20, BaseType 6, BaseRef 20, BaseLine I, AP I, GRVDate 10, "
+                    "TaxIndicator 1, ReturnLine 1, SerialTrack 1, VirtualCard 1, ScaleItem 1, ScaleType 1, "
+                    "TileItem 1, TileBatchTrack 1, SQMBox F, Cases F, DocCharges F, DocDiscounts F, "
+                    "DocTallyExcl F, DocTallyIncl F, LineTallyExcl F, LineTallyIncl F, TonnageRebCosted F, "
+                    "TonnageRebNonCosted F, Status 1, ReturnReason 10, QtyDecimal I, CostDecimal I, SizeItem 1"),
+        createTable("STKTxan",
+                    "CO 10, Branch 10, StockCode 25, LinkCode 25, TxTp 6, TranDate 10, AP I, DocNo 20, RefNo 30, "
+                    "Qty F, LinkQty F, Price F, Amount F, DrCr 1, TaxAmount F, TaxRate F, TaxIndicator 1, "
+                    "LastCostExcl F, LastCostIncl F, AvgCostExcl F, AvgCostIncl F, Adjustment 1, Details 50, "
+                    "Onhand F, WH 5, RebateAmnt F, Supervisor 10, BatchNo 20, DTODate 10, DTOTime 8, DTOUser 10, "
+                    "DTOMacID 20, KitQty F, Version 20, Units I, RebateAvgExcl F, LineNo I, Cases F"),
     };
 }
 
@@ -351,6 +382,14 @@ QStringList staging()
             "StockTypeCode", "EFTReference", "ReturnReason", "Memo", "TVLicense", "TVLicenseOffline",
             "ACCVERIFYBY", "IsEezePayPromo", "BatchCode", "IsExchange", "FCurrAmount", "FCurrency",
             "FCurrencyRate" }),
+        // The company's stock master as the staging database keeps it: what
+        // the document lines join by company, stock branch and code.
+        createTable("STKMaster",
+                    "CO 10, Branch 10, StockCode 25, Description1 50, VATCode 2, DeptCode 10, SubDept 10, Units I, "
+                    "PackSize 10, SerialTrack 1, SQMBox F, BarCode 25, SizeItem 1, FabricItem 1, SuppCode 50, "
+                    "QtyDecimal I, CostDecimal I"),
+        // A line finds its stock item by company, branch and code.
+        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (CO, Branch, StockCode)",
     };
 }
 
