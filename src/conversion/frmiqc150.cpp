@@ -35,8 +35,14 @@ void STKTxanImport::windowShown()
 
 std::unique_ptr<RowSource> STKTxanImport::makeSource()
 {
-    return std::make_unique<QueryRows>(TnData::instance().SalvernVPN,
-                                       QStringLiteral("SELECT * FROM IQStocTran") + " ORDER BY RecID ", kCount);
+    // Only the columns the conversion reads: every row of a large table is
+    // turned into text column by column.
+    return std::make_unique<QueryRows>(
+        TnData::instance().SalvernVPN,
+        QStringLiteral("SELECT CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, VAT, ONHAND, REFERENCE, ORDERNUM "
+                       "FROM IQStocTran")
+            + " ORDER BY RecID ",
+        kCount);
 }
 
 bool STKTxanImport::beforeRun(RunContext &context)
