@@ -11,6 +11,7 @@
 #include "benchtables.h"
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
+#include "conversion/frmiqc410.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "run/rowsource.h"
@@ -192,6 +193,30 @@ int main(int argc, char **argv)
     if (txns > 0) {
         STKTxanImport member;
         status |= measure("stock transactions IQC150", member, folder, { "STKTxan" }, "transactions");
+        // Where the time goes: reading the staging rows alone, then reading
+        // and building the statements; the rest is executing them.
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<RowSource> rows = member.makeSource();
+        qint64 n = 0;
+        if (rows->open())
+            while (rows->next())
+                ++n;
+        const double read = t.nsecsElapsed() / 1e9;
+        t.restart();
+        RunContext context = RunContext::fromSession();
+        context.takeRunStamp();
+        rows = member.makeSource();
+        qint64 chars = 0;
+        if (rows->open())
+            while (const Row *row = rows->next())
+                chars += STKTxanImport::insertStatement(*row, context, member.lookups.period(row->field("TXDATE"))).size();
+        std::printf("  of which         %.2f s reading %lld staging rows, %.2f s building %.1f MB of statements\n", read,
+                    n, t.nsecsElapsed() / 1e9 - read, chars * 2 / 1e6);
+    }
+    if (invoices + sales > 0) {
+        InvoiceImport member;
+        status |= measure("invoices and sales IQC410", member, folder, { "DOCHeader", "DOCDetails" }, "documents");
     }
     installDialogSeam(nullptr);
     return status;

@@ -3,6 +3,7 @@
 #include "frmiqc101.h"
 #include "frmiqc140.h"
 #include "frmiqc150.h"
+#include "frmiqc410.h"
 #include "frmiqc200.h"
 #include "frmiqc201.h"
 #include "frmiqc300.h"
@@ -19,6 +20,7 @@ const QList<FormSpec> &scv_Forms()
         TfrmIQC301::form(),
         TfrmIQC140::form(),
         TfrmIQC150::form(),
+        TfrmIQC410::form(),
     };
     return forms;
 }

@@ -184,8 +184,8 @@ QStringList companyRows()
                                              { kNewUser, "QWT859", "New Operator", "2" } })
         rows << insert("SysUser",
                        { "UserCode", "UserPswd", "UserName", "UserID", "Status", "DefCO", "DefBranch", "UserGroup",
-                         "PswdDate", "Supervisor", "UseSession" },
-                       { u[0], u[1], u[2], u[3], "A", "01", "001", "ADMIN", today10, "Y", "Y" });
+                         "PswdDate", "Supervisor", "UseSession", "DefAccount", "DefSalesrep" },
+                       { u[0], u[1], u[2], u[3], "A", "01", "001", "ADMIN", today10, "Y", "Y", "CASH", "R1" });
     for (const QString &co : { QString("01"), QString("02") }) {
         rows << insert("SysUserGroup", { "CO", "UserGroup", "GroupDesc", "AllowViewCost", "AllowViewProfit", "PswdExp",
                                          "PswdExpDays" },

@@ -5,6 +5,7 @@
 #include "companyworkstation.h"
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
+#include "conversion/frmiqc410.h"
 #include "session/statuspanelbar.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -84,6 +85,17 @@ private slots:
         w->dxProcessClick();
         QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
         QCOMPARE(ws->rows("SELECT StockCode FROM STKTxan"), QStringList{ "P1" });
+    }
+
+    void invoices()
+    {
+        const auto w = open<TfrmIQC410>();
+        QCOMPARE(w->windowTitle(), QString("Import Invoices / Credit Notes"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edIQInvoices")->text(), QString("1"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edIQSales")->text(), QString("1"));
+        QVERIFY(child<QLineEdit>(w.get(), "edStartDate")->text().isEmpty());
+        QVERIFY(child<QRadioButton>(w.get(), "rbALL")->isChecked());
+        QVERIFY(child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
     }
 };
 

@@ -90,6 +90,40 @@ private slots:
         QCOMPARE(company("SELECT count(*) FROM STKTxan"), QStringList{ rows });
     }
 
+    // Invoices, credit notes and till sales: one header per document with
+    // lines (or sale with till history); the summary tells both stages.
+    void invoicesAndSales()
+    {
+        const ProgramRun r = run({ "process", "IQC410" });
+        QVERIFY2(r.exit == 0, qPrintable(r.err + r.out));
+        const QString documents = staging("SELECT count(*) FROM IQInvoices H WHERE DOCTYPE IN ('I', 'C') AND EXISTS "
+                                          "(SELECT 1 FROM IQInvItems L WHERE L.ACCNUM = H.ACCNUM AND "
+                                          "L.DOCUMENT = H.DOCUMENT)").value(0);
+        const QString sales = staging("SELECT count(*) FROM IQSales S WHERE EXISTS (SELECT 1 FROM IQTillHist T WHERE "
+                                      "T.SALENUM = S.SALENUM AND T.TILL = S.TILLNUM AND T.MAINTYPE = S.SALETYPE AND "
+                                      "T.TRADINGDATE = S.DATE)").value(0);
+        QVERIFY(documents.toInt() > 0 && sales.toInt() > 0);
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader").value(0).toInt(), documents.toInt() + sales.toInt());
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader H WHERE NOT EXISTS (SELECT 1 FROM DOCDetails D WHERE "
+                         "D.DocNo = H.DocNo)"),
+                 QStringList{ "0" });
+        QVERIFY2(r.err.contains("till sales: documents read") && r.err.contains("lines skipped"), qPrintable(r.err));
+    }
+
+    // A failing invoice batch ends the run: no till sale is written.
+    void failingInvoiceBatch()
+    {
+        const QString longNumber = "'INV7002" + QString(53, 'X') + "'";
+        runOnSqliteFile(demo + "/staging.db", { "UPDATE IQInvoices SET DOCUMENT = " + longNumber + " WHERE DOCUMENT = 'INV7002'",
+                                                "UPDATE IQInvItems SET DOCUMENT = " + longNumber + " WHERE DOCUMENT = 'INV7002'" });
+        const ProgramRun r = run({ "process", "IQC410" });
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader WHERE Account = 'CASH' AND Name = 'CASH SALE' AND "
+                         "DocNo NOT LIKE 'INV%' AND DocNo NOT LIKE 'CRN%'"),
+                 QStringList{ "0" });
+        QCOMPARE(company("SELECT DocNo FROM DOCHeader ORDER BY DocNo"), (QStringList{ "CRN7004", "CRN7005", "INV7001" }));
+    }
+
     void nothingToConvert()
     {
         runOnSqliteFile(demo + "/staging.db", { "DELETE FROM IQStocTran" });
