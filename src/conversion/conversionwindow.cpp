@@ -46,7 +46,7 @@ TConversionWindow::~TConversionWindow() = default;
 void TConversionWindow::buildControls()
 {
     m_dxProcess = addOptionsItem("dxProcess", m_form.processCaption, QStyle::SP_MediaPlay);
-    m_dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
+    addExit();
 
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(12);
@@ -103,12 +103,7 @@ void TConversionWindow::buildControls()
     // Actions and their keys.
     m_acImportCSV = addKeyAction("acImportCSV", Qt::Key_F5);
     m_acProcess = addKeyAction("acProcess", Qt::Key_F10);
-    m_acExit = addKeyAction("acExit", Qt::Key_Escape);
-
-    connect(chooseFileAction(), &QAction::triggered, this, &TConversionWindow::edCSVFileClickBtn);
-    connect(loadButton(), &QPushButton::clicked, this, &TConversionWindow::btnLoadCSVClick);
     connect(m_dxProcess, &QToolButton::clicked, this, &TConversionWindow::dxProcessClick);
-    connect(m_dxExit, &QToolButton::clicked, this, &TConversionWindow::dxExitClick);
     connect(m_acImportCSV, &QAction::triggered, this, [this] {
         if (m_form.f5ChoosesFile)
             edCSVFileClickBtn();
@@ -116,15 +111,13 @@ void TConversionWindow::buildControls()
             btnLoadCSVClick();
     });
     connect(m_acProcess, &QAction::triggered, this, &TConversionWindow::dxProcessClick);
-    connect(m_acExit, &QAction::triggered, this, &TConversionWindow::dxExitClick);
 }
 
 void TConversionWindow::runStateChanged(bool busy)
 {
     // Nothing that starts a run, or changes how it clears, while one goes.
+    TRunWindow::runStateChanged(busy);
     const bool on = !busy;
-    chooseFileAction()->setEnabled(on);
-    loadButton()->setEnabled(on);
     m_dxProcess->setEnabled(on);
     m_acImportCSV->setEnabled(on);
     m_acProcess->setEnabled(on);
@@ -140,8 +133,6 @@ void TConversionWindow::FormShow()
     m_member->windowShown();
 }
 
-void TConversionWindow::dxExitClick() { close(); }
-
 void TConversionWindow::edCSVFileClickBtn()
 {
     if (RunGuard::busy())
@@ -153,11 +144,8 @@ void TConversionWindow::edCSVFileClickBtn()
 
 void TConversionWindow::btnLoadCSVClick()
 {
-    if (RunGuard::busy())
-        return;
-    resetMessage();
-    const QString path = edCSVFile()->text();
-    if (path.trimmed().isEmpty())
+    const QString path = fileToLoad();
+    if (path.isEmpty())
         return;
 
     ExportReadResult result;

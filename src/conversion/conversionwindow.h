@@ -54,10 +54,9 @@ public:
 
     // The window's handlers.
     void FormShow() override;
-    void edCSVFileClickBtn();
-    void btnLoadCSVClick();
+    void edCSVFileClickBtn() override;
+    void btnLoadCSVClick() override;
     void dxProcessClick();
-    void dxExitClick();
 
 private:
     void buildControls();
@@ -76,10 +75,8 @@ private:
     QCheckBox *m_chkTruncate = nullptr;
     QTableView *m_grdImport = nullptr;
     QToolButton *m_dxProcess = nullptr;
-    QToolButton *m_dxExit = nullptr;
     QAction *m_acImportCSV = nullptr;
     QAction *m_acProcess = nullptr;
-    QAction *m_acExit = nullptr;
 
     QElapsedTimer m_sinceMessages;
 };

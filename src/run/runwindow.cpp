@@ -78,6 +78,32 @@ void TRunWindow::addFileRow(QGridLayout *grid, int row, int boxWidth)
     m_btnLoadCSV = new QPushButton("Load CSV File");
     m_btnLoadCSV->setObjectName("btnLoadCSV");
     grid->addWidget(m_btnLoadCSV, row, 2);
+    connect(m_chooseFile, &QAction::triggered, this, &TRunWindow::edCSVFileClickBtn);
+    connect(m_btnLoadCSV, &QPushButton::clicked, this, &TRunWindow::btnLoadCSVClick);
+}
+
+QString TRunWindow::fileToLoad()
+{
+    if (RunGuard::busy())
+        return QString();
+    resetMessage();
+    const QString path = m_edCSVFile->text();
+    return path.trimmed().isEmpty() ? QString() : path;
+}
+
+void TRunWindow::addExit()
+{
+    QToolButton *dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
+    connect(dxExit, &QToolButton::clicked, this, &TRunWindow::dxExitClick);
+    connect(addKeyAction("acExit", Qt::Key_Escape), &QAction::triggered, this, &TRunWindow::dxExitClick);
+}
+
+void TRunWindow::dxExitClick() { close(); }
+
+void TRunWindow::runStateChanged(bool busy)
+{
+    m_chooseFile->setEnabled(!busy);
+    m_btnLoadCSV->setEnabled(!busy);
 }
 
 QLabel *TRunWindow::boldLabel(const QString &name, const QString &text)

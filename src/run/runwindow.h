@@ -37,6 +37,11 @@ public:
 
     // Runs once, the first time the window is shown.
     virtual void FormShow() {}
+    // The chooser button of edCSVFile, and "Load CSV File".
+    virtual void edCSVFileClickBtn() = 0;
+    virtual void btnLoadCSVClick() = 0;
+    // "Exit", Esc: closes the window.
+    void dxExitClick();
 
 protected:
     TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent);
@@ -47,7 +52,12 @@ protected:
     QToolButton *addOptionsItem(const QString &name, const QString &text, QStyle::StandardPixmap icon);
     // The file box row at `row` of grid: label, box and load button.
     void addFileRow(QGridLayout *grid, int row, int boxWidth);
+    // The "Exit" item of the options group and its key, Esc.
+    void addExit();
     QLineEdit *edCSVFile() const { return m_edCSVFile; }
+    // A load's first steps: nothing while a run goes, else panel 1 back to
+    // rest. The file box's text; empty when there is nothing to load.
+    QString fileToLoad();
     QAction *chooseFileAction() const { return m_chooseFile; }
     QPushButton *loadButton() const { return m_btnLoadCSV; }
     // A label in bold.
@@ -59,8 +69,10 @@ protected:
 
     // Tells runStateChanged whenever a run starts or ends anywhere, and once now.
     void watchRuns();
-    // Turns off what starts a run, or changes how it clears, while one goes.
-    virtual void runStateChanged(bool busy) = 0;
+    // Turns off what starts a run, or changes how it clears, while one goes:
+    // the chooser and the load button here, a window's own controls in its
+    // override (which calls this one).
+    virtual void runStateChanged(bool busy);
 
     // Marks the window's run as going for the scope's lifetime.
     class Running

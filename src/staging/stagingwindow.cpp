@@ -86,7 +86,7 @@ TStagingWindow::~TStagingWindow() = default;
 
 void TStagingWindow::buildControls()
 {
-    QToolButton *dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
+    addExit();
 
     auto *top = new QGridLayout;
     top->setHorizontalSpacing(12);
@@ -132,21 +132,14 @@ void TStagingWindow::buildControls()
     workArea()->addWidget(m_grdFlds, 1);
 
     m_acLoadCSV = addKeyAction("acLoadCSV", Qt::Key_F5);
-    QAction *acExit = addKeyAction("acExit", Qt::Key_Escape);
-    connect(chooseFileAction(), &QAction::triggered, this, &TStagingWindow::edCSVFileClickBtn);
-    connect(loadButton(), &QPushButton::clicked, this, &TStagingWindow::btnLoadCSVClick);
-    connect(dxExit, &QToolButton::clicked, this, &TStagingWindow::dxExitClick);
     connect(m_acLoadCSV, &QAction::triggered, this, &TStagingWindow::btnLoadCSVClick);
-    connect(acExit, &QAction::triggered, this, &TStagingWindow::dxExitClick);
 }
 
 void TStagingWindow::runStateChanged(bool busy)
 {
-    const bool on = !busy;
-    chooseFileAction()->setEnabled(on);
-    loadButton()->setEnabled(on);
-    m_acLoadCSV->setEnabled(on);
-    m_truncate->setEnabled(on);
+    TRunWindow::runStateChanged(busy);
+    m_acLoadCSV->setEnabled(!busy);
+    m_truncate->setEnabled(!busy);
 }
 
 // A window that cannot serve closes once it has been shown.
@@ -168,8 +161,6 @@ void TStagingWindow::FormShow()
     edCSVFile()->setFocus();
 }
 
-void TStagingWindow::dxExitClick() { close(); }
-
 void TStagingWindow::edCSVFileClickBtn()
 {
     if (RunGuard::busy())
@@ -183,11 +174,8 @@ void TStagingWindow::edCSVFileClickBtn()
 
 void TStagingWindow::btnLoadCSVClick()
 {
-    if (RunGuard::busy())
-        return;
-    resetMessage();
-    const QString path = edCSVFile()->text();
-    if (path.trimmed().isEmpty())
+    const QString path = fileToLoad();
+    if (path.isEmpty())
         return;
     const std::unique_ptr<FileLineRows> lines = m_member->fileRows(path);
     BatchTarget staging(BatchTarget::Database::Staging);

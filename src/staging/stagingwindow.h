@@ -33,9 +33,8 @@ public:
 
     // The window's handlers.
     void FormShow() override;
-    void edCSVFileClickBtn();
-    void btnLoadCSVClick();
-    void dxExitClick();
+    void edCSVFileClickBtn() override;
+    void btnLoadCSVClick() override;
 
 private:
     void buildControls();
