@@ -12,17 +12,14 @@ TStagedWindow::TStagedWindow(const QString &formCode, const QString &caption, co
     , m_member(std::move(member))
 {
     m_dxProcess = addOptionsItem("dxProcess", "Process", QStyle::SP_MediaPlay);
-    QToolButton *dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
+    addExit();
     m_body = new QGridLayout;
     m_body->setHorizontalSpacing(12);
     workArea()->addLayout(m_body);
     workArea()->addStretch(1);
     m_acProcess = addKeyAction("acProcess", Qt::Key_F10);
-    QAction *acExit = addKeyAction("acExit", Qt::Key_Escape);
     connect(m_dxProcess, &QToolButton::clicked, this, &TStagedWindow::dxProcessClick);
     connect(m_acProcess, &QAction::triggered, this, &TStagedWindow::dxProcessClick);
-    connect(dxExit, &QToolButton::clicked, this, &TStagedWindow::dxExitClick);
-    connect(acExit, &QAction::triggered, this, &TStagedWindow::dxExitClick);
     resize(760, 360);
 }
 
@@ -34,6 +31,7 @@ void TStagedWindow::FormShow()
 
 void TStagedWindow::runStateChanged(bool busy)
 {
+    TRunWindow::runStateChanged(busy);
     m_dxProcess->setEnabled(!busy);
     m_acProcess->setEnabled(!busy);
     for (QWidget *w : std::as_const(m_runControls))

@@ -49,7 +49,9 @@ public:
     // The window's handlers.
     void FormShow() override;
     void dxProcessClick();
-    void dxExitClick() { close(); }
+    // No file: nothing to choose or load.
+    void edCSVFileClickBtn() override {}
+    void btnLoadCSVClick() override {}
 
 protected:
     TStagedWindow(const QString &formCode, const QString &caption, const QString &statusTitle,
