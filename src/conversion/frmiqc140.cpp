@@ -7,10 +7,6 @@
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "platform/sqltext/sqlliteral.h"
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -346,56 +342,17 @@ TfrmIQC140::TfrmIQC140(QWidget *parent)
     : TStagedWindow("IQC140", "Import Stock Receipts (GRVs) / Supplier Returns",
                     "Import Stock Receipts (GRVs) / Supplier Returns", std::make_unique<GRVImport>(), parent)
 {
-    auto *text = new QLabel("This utility will import Stock Receipts (GRVs) and Supplier Returns into \n"
-                            "Salvern from the pre-extracted ZUZudodi Tables");
-    text->setObjectName("lblInfo");
-    body()->addWidget(text, 0, 0, 1, 3);
-
-    body()->addWidget(new QLabel("No.of.Documents on File"), 1, 0);
-    m_edHdrCnt = new QLineEdit;
-    m_edHdrCnt->setObjectName("edHdrCnt");
-    m_edHdrCnt->setReadOnly(true);
-    m_edHdrCnt->setAlignment(Qt::AlignCenter);
-    m_edHdrCnt->setMaximumWidth(140);
-    body()->addWidget(m_edHdrCnt, 1, 1);
-
-    body()->addWidget(new QLabel("Extract from..."), 2, 0);
-    m_edStartDate = new QLineEdit;
-    m_edStartDate->setObjectName("edStartDate");
-    m_edStartDate->setPlaceholderText("yyyy/mm/dd");
-    m_edStartDate->setMaximumWidth(140);
-    body()->addWidget(m_edStartDate, 2, 1);
-
-    auto *group = new QGroupBox("[ Document Type ]");
-    auto *types = new QHBoxLayout(group);
-    m_rbGRVs = new QRadioButton("Stock Receipts");
-    m_rbGRVs->setObjectName("rbGRVs");
-    m_rbReturns = new QRadioButton("Supplier Returns");
-    m_rbReturns->setObjectName("rbReturns");
-    m_rbALL = new QRadioButton("All Documents");
-    m_rbALL->setObjectName("rbALL");
-    m_rbALL->setChecked(true);
-    for (QRadioButton *rb : { m_rbGRVs, m_rbReturns, m_rbALL })
-        types->addWidget(rb);
-    body()->addWidget(group, 3, 0, 1, 3);
-
-    m_chkTruncate = new QCheckBox("Trucate Doument Tables before Importing");
-    m_chkTruncate->setObjectName("chkTruncate");
-    m_chkTruncate->setChecked(true);
-    body()->addWidget(m_chkTruncate, 4, 0, 1, 3);
-
-    auto *lblCnt = new QLabel("Processing Documents : 0/0");
-    lblCnt->setObjectName("lblCnt");
-    body()->addWidget(lblCnt, 5, 0, 1, 2);
-    setRowCounterLabel(lblCnt);
-    m_lblTimeStarted = new QLabel("Time Started : 99:99:99");
-    m_lblTimeStarted->setObjectName("lblTimeStarted");
-    body()->addWidget(m_lblTimeStarted, 5, 2);
-    body()->setColumnStretch(2, 1);
-    grvs().runStarted = [this](const QString &time) { m_lblTimeStarted->setText("Time Started : " + time); };
-
-    for (QWidget *w : std::initializer_list<QWidget *>{ m_edStartDate, m_rbGRVs, m_rbReturns, m_rbALL, m_chkTruncate })
-        addRunControl(w);
+    addText("This utility will import Stock Receipts (GRVs) and Supplier Returns into \n"
+            "Salvern from the pre-extracted ZUZudodi Tables",
+            0);
+    m_edHdrCnt = addCountBox("edHdrCnt", "No.of.Documents on File", 1);
+    m_edStartDate = addDateBox(2);
+    const QList<QRadioButton *> types = addDocumentTypes({ "rbGRVs", "rbReturns", "rbALL" },
+                                                         { "Stock Receipts", "Supplier Returns", "All Documents" }, 3);
+    m_rbGRVs = types[0];
+    m_rbReturns = types[1];
+    addTruncateBox("Trucate Doument Tables before Importing", true, 4);
+    addCounters(5, true);
     watchRuns();
 }
 
@@ -411,11 +368,6 @@ void TfrmIQC140::applyChoices()
         : m_rbReturns->isChecked()         ? GRVImport::DocType::Returns
                                            : GRVImport::DocType::All;
     grvs().setFromDate(m_edStartDate->text());
-}
-
-ClearOption TfrmIQC140::chosenClearing() const
-{
-    return m_chkTruncate->isChecked() ? ClearOption::Truncate : ClearOption::None;
 }
 
 FormSpec TfrmIQC140::form()

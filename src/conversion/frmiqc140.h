@@ -12,13 +12,7 @@
 // compares calendar days whatever the separator. A number column that holds
 // no number stops the run before that document, naming it and the column.
 #include "stagedwindow.h"
-#include <functional>
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 class DocumentRow;
 
 class GRVImport : public StagedMember
@@ -51,8 +45,6 @@ public:
     // date of the receipts and returns ("yyyy/mm/dd", empty when none).
     qint64 receiptCount = 0;
     QString earliestDate;
-    // Told when a confirmed run starts: the time it started ("hh:mm:ss").
-    std::function<void(const QString &)> runStarted;
 
     // The staging query of the documents and their lines, and its count.
     QString documentQuery(const QString &co, const QString &stkBranch) const;
@@ -78,7 +70,6 @@ public:
 
 protected:
     void applyChoices() override;
-    ClearOption chosenClearing() const override;
     void showCounts() override;
 
 private:
@@ -86,7 +77,4 @@ private:
     QLineEdit *m_edStartDate = nullptr;
     QRadioButton *m_rbGRVs = nullptr;
     QRadioButton *m_rbReturns = nullptr;
-    QRadioButton *m_rbALL = nullptr;
-    QCheckBox *m_chkTruncate = nullptr;
-    QLabel *m_lblTimeStarted = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
-#include <QCheckBox>
 #include <QLabel>
 
 namespace {
@@ -134,32 +133,18 @@ TfrmIQC150::TfrmIQC150(QWidget *parent)
     : TStagedWindow("IQC150", "Stock Transaction Import", "Stocks : Import Stock Transactions (STKTxan)",
                     std::make_unique<STKTxanImport>(), parent)
 {
-    auto *text = new QLabel("This stock transactions table is impoted from CSV Import Table StocTran");
-    text->setObjectName("lblInfo");
-    body()->addWidget(text, 0, 0, 1, 2);
-    m_chkTruncate = new QCheckBox("Truncate STKTxan before Importing Data");
-    m_chkTruncate->setObjectName("chkTruncate");
-    body()->addWidget(m_chkTruncate, 1, 0, 1, 2);
+    addText("This stock transactions table is impoted from CSV Import Table StocTran", 0);
+    addTruncateBox("Truncate STKTxan before Importing Data", false, 1);
     m_lblRecs = new QLabel("Records Found : 0");
     m_lblRecs->setObjectName("lblRecs");
     body()->addWidget(m_lblRecs, 2, 0);
-    auto *lblCnt = new QLabel("Processing Documents : 0/0");
-    lblCnt->setObjectName("lblCnt");
-    body()->addWidget(lblCnt, 2, 1);
-    setRowCounterLabel(lblCnt);
-    body()->setColumnStretch(1, 1);
-    addRunControl(m_chkTruncate);
+    addCounters(3, false);
     watchRuns();
 }
 
 void TfrmIQC150::showCounts()
 {
     m_lblRecs->setText("Records Found : " + QString::number(static_cast<STKTxanImport &>(member()).records));
-}
-
-ClearOption TfrmIQC150::chosenClearing() const
-{
-    return m_chkTruncate->isChecked() ? ClearOption::Truncate : ClearOption::None;
 }
 
 FormSpec TfrmIQC150::form()

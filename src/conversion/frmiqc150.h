@@ -9,7 +9,6 @@
 #include "stagedwindow.h"
 #include "txanlookups.h"
 
-class QCheckBox;
 class QLabel;
 
 class STKTxanImport : public StagedMember
@@ -48,10 +47,8 @@ public:
     static FormSpec form();
 
 protected:
-    ClearOption chosenClearing() const override;
     void showCounts() override;
 
 private:
-    QCheckBox *m_chkTruncate = nullptr;
     QLabel *m_lblRecs = nullptr;
 };

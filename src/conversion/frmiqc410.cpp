@@ -7,10 +7,6 @@
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -596,60 +592,18 @@ TfrmIQC410::TfrmIQC410(QWidget *parent)
     : TStagedWindow("IQC410", "Import Invoices / Credit Notes", "Import Invoices / Credit Notes",
                     std::make_unique<InvoiceImport>(), parent)
 {
-    auto *text = new QLabel("This utility will import Invoices and Credit Notes into Salvern from the \n"
-                            "pre-extracted ZUZudodi Table");
-    text->setObjectName("lblInfo");
-    body()->addWidget(text, 0, 0, 1, 3);
-    const auto count = [this](const QString &name, const QString &caption, int row) {
-        body()->addWidget(new QLabel(caption), row, 0);
-        auto *box = new QLineEdit;
-        box->setObjectName(name);
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaximumWidth(140);
-        body()->addWidget(box, row, 1);
-        return box;
-    };
-    m_edIQInvoices = count("edIQInvoices", "Document on IQInvoice", 1);
-    m_edIQSales = count("edIQSales", "Document on IQSales", 2);
-
-    body()->addWidget(new QLabel("Extract from..."), 3, 0);
-    m_edStartDate = new QLineEdit;
-    m_edStartDate->setObjectName("edStartDate");
-    m_edStartDate->setPlaceholderText("yyyy/mm/dd");
-    m_edStartDate->setMaximumWidth(140);
-    body()->addWidget(m_edStartDate, 3, 1);
-
-    auto *group = new QGroupBox("[ Document Type ]");
-    auto *types = new QHBoxLayout(group);
-    m_rbInvoices = new QRadioButton("Invoices");
-    m_rbInvoices->setObjectName("rbInvoices");
-    m_rbCRNotes = new QRadioButton("Credit Notes");
-    m_rbCRNotes->setObjectName("rbCRNotes");
-    m_rbALL = new QRadioButton("All Documents");
-    m_rbALL->setObjectName("rbALL");
-    m_rbALL->setChecked(true);
-    for (QRadioButton *rb : { m_rbInvoices, m_rbCRNotes, m_rbALL })
-        types->addWidget(rb);
-    body()->addWidget(group, 4, 0, 1, 3);
-
-    m_chkTruncate = new QCheckBox("Trucate Doument Tables before Importing");
-    m_chkTruncate->setObjectName("chkTruncate");
-    m_chkTruncate->setChecked(true);
-    body()->addWidget(m_chkTruncate, 5, 0, 1, 3);
-
-    auto *lblCnt = new QLabel("Processing Documents : 0/0");
-    lblCnt->setObjectName("lblCnt");
-    body()->addWidget(lblCnt, 6, 0, 1, 2);
-    setRowCounterLabel(lblCnt);
-    m_lblTimeStarted = new QLabel("Time Started : 99:99:99");
-    m_lblTimeStarted->setObjectName("lblTimeStarted");
-    body()->addWidget(m_lblTimeStarted, 6, 2);
-    body()->setColumnStretch(2, 1);
-    invoices().runStarted = [this](const QString &time) { m_lblTimeStarted->setText("Time Started : " + time); };
-
-    for (QWidget *w : std::initializer_list<QWidget *>{ m_edStartDate, m_rbInvoices, m_rbCRNotes, m_rbALL, m_chkTruncate })
-        addRunControl(w);
+    addText("This utility will import Invoices and Credit Notes into Salvern from the \n"
+            "pre-extracted ZUZudodi Table",
+            0);
+    m_edIQInvoices = addCountBox("edIQInvoices", "Document on IQInvoice", 1);
+    m_edIQSales = addCountBox("edIQSales", "Document on IQSales", 2);
+    m_edStartDate = addDateBox(3);
+    const QList<QRadioButton *> types = addDocumentTypes({ "rbInvoices", "rbCRNotes", "rbALL" },
+                                                         { "Invoices", "Credit Notes", "All Documents" }, 4);
+    m_rbInvoices = types[0];
+    m_rbCRNotes = types[1];
+    addTruncateBox("Trucate Doument Tables before Importing", true, 5);
+    addCounters(6, true);
     watchRuns();
 }
 
@@ -665,11 +619,6 @@ void TfrmIQC410::applyChoices()
         : m_rbCRNotes->isChecked()                 ? InvoiceImport::DocType::CreditNotes
                                                    : InvoiceImport::DocType::All;
     invoices().setFromDate(m_edStartDate->text());
-}
-
-ClearOption TfrmIQC410::chosenClearing() const
-{
-    return m_chkTruncate->isChecked() ? ClearOption::Truncate : ClearOption::None;
 }
 
 FormSpec TfrmIQC410::form()

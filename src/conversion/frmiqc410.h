@@ -16,14 +16,9 @@
 #include "stagedwindow.h"
 #include "txanlookups.h"
 #include <QHash>
-#include <functional>
 #include <optional>
 
 class DocumentRow;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 class InvoiceImport : public StagedMember
 {
@@ -57,7 +52,6 @@ public:
     // Filled when the window is shown.
     qint64 invoiceCount = 0;
     qint64 salesCount = 0;
-    std::function<void(const QString &)> runStarted;
 
     // The staging queries of the two stages and their counts.
     QString invoiceQuery() const;
@@ -110,7 +104,6 @@ public:
 
 protected:
     void applyChoices() override;
-    ClearOption chosenClearing() const override;
     void showCounts() override;
 
 private:
@@ -119,7 +112,4 @@ private:
     QLineEdit *m_edStartDate = nullptr;
     QRadioButton *m_rbInvoices = nullptr;
     QRadioButton *m_rbCRNotes = nullptr;
-    QRadioButton *m_rbALL = nullptr;
-    QCheckBox *m_chkTruncate = nullptr;
-    QLabel *m_lblTimeStarted = nullptr;
 };

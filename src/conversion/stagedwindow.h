@@ -11,9 +11,14 @@
 #include "run/runmember.h"
 #include "run/runwindow.h"
 #include <QGridLayout>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QToolButton;
 
 class StagedMember : public RunMember
@@ -36,6 +41,8 @@ public:
 
     // Before anything runs: false when the choices cannot be used (shown).
     virtual bool prepare() { return true; }
+    // Told when a confirmed run starts: the time it started ("hh:mm:ss").
+    std::function<void(const QString &)> runStarted;
     // The rows of a run, as the choices stand.
     virtual std::unique_ptr<RowSource> makeSource() = 0;
 };
@@ -62,9 +69,23 @@ protected:
     // Controls turned off while a run goes.
     void addRunControl(QWidget *w) { m_runControls << w; }
 
+    // The controls the staged windows share, each on its row of the body:
+    // the explanation text; a read-only count box with its caption; the
+    // date box "Extract from..." (edStartDate); the option group "[ Document
+    // Type ]" of the buttons named and captioned, the last chosen; the
+    // truncation box (chkTruncate), the run's clearing; the row counter
+    // (lblCnt) and, when asked, the time the run started (lblTimeStarted).
+    void addText(const QString &text, int row);
+    QLineEdit *addCountBox(const QString &name, const QString &caption, int row);
+    QLineEdit *addDateBox(int row);
+    QList<QRadioButton *> addDocumentTypes(const QStringList &names, const QStringList &captions, int row);
+    QCheckBox *addTruncateBox(const QString &caption, bool checked, int row);
+    void addCounters(int row, bool timeStarted);
+
     // The window's values into the member, before a run.
     virtual void applyChoices() {}
-    virtual ClearOption chosenClearing() const = 0;
+    // Truncate when the truncation box is checked.
+    virtual ClearOption chosenClearing() const;
     // The member's values onto the window, once it has been shown.
     virtual void showCounts() {}
 
@@ -75,6 +96,7 @@ private:
     QGridLayout *m_body = nullptr;
     QToolButton *m_dxProcess = nullptr;
     QAction *m_acProcess = nullptr;
+    QCheckBox *m_truncate = nullptr;
     QList<QWidget *> m_runControls;
 };
 
