@@ -78,6 +78,8 @@ QString STKTxanImport::insertStatement(const Row &row, const RunContext &context
         incl = sfg_RoundTo(2, excl * (1 + kVatRate / 100));
     }
     const QString reference = f.raw("REFERENCE");
+    // Each number's text once: the prices stand in four columns each.
+    const QString qtyText = sfg_NumText(qty), exclText = sfg_NumText(excl), inclText = sfg_NumText(incl);
     return insert.build({
         { "CO", context.co },
         { "Branch", context.stkBranch },
@@ -88,18 +90,18 @@ QString STKTxanImport::insertStatement(const Row &row, const RunContext &context
         { "AP", QString::number(period) },
         { "DocNo", cutText(reference, 20) },
         { "RefNo", cutText(f.raw("ORDERNUM"), 30) },
-        { "Qty", sfg_NumText(qty) },
-        { "LinkQty", sfg_NumText(qty) },
-        { "Price", sfg_NumText(excl) },
+        { "Qty", qtyText },
+        { "LinkQty", qtyText },
+        { "Price", exclText },
         { "Amount", sfg_NumText(amount) },
         { "DrCr", f.raw("DC") },
         { "TaxAmount", sfg_NumText(f.rawNumber(row.indexOf("VAT"))) },
-        { "TaxRate", sfg_NumText(kVatRate) },
+        { "TaxRate", QStringLiteral("15") },
         { "TaxIndicator", "E" },
-        { "LastCostExcl", sfg_NumText(excl) },
-        { "LastCostIncl", sfg_NumText(incl) },
-        { "AvgCostExcl", sfg_NumText(excl) },
-        { "AvgCostIncl", sfg_NumText(incl) },
+        { "LastCostExcl", exclText },
+        { "LastCostIncl", inclText },
+        { "AvgCostExcl", exclText },
+        { "AvgCostIncl", inclText },
         { "Adjustment", QString() },
         { "Details", cutText(reference, 50) },
         { "Onhand", sfg_NumText(f.rawNumber(row.indexOf("ONHAND"))) },
