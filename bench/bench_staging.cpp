@@ -1,8 +1,9 @@
 // The staging loaders. First IQC122: N generated IQStocTran lines of 64
 // fields loaded into a SQLite staging database through the real run (the
-// table checked, truncated, one INSERT and one transaction per line through
-// the staging execute routine); next to it, in the same run, the sqlite3
-// shell's .import of the same file into a table of the same 64 columns.
+// table checked, truncated, one INSERT per line through the staging target),
+// in the default commit groups and then one transaction per line
+// (CommitRows=0); next to them, in the same run, the sqlite3 shell's .import
+// of the same file into a table of the same 64 columns.
 // Then IQC110, which reads its whole file before it loads it: the program
 // in its own process on a demo workstation loads N / 10 generated
 // IQInvoices lines of 117 fields, and once a file of one line; the growth of
@@ -29,8 +30,9 @@ StagingForm formOf(const QString &code)
     return {};
 }
 
-// IQC122 in this process: seconds, or -1.
-double loadStockTransactions(const QString &folder, const QString &file, qint64 lines, RunSummary *summary)
+// IQC122 in this process, committed as `policy` says: seconds, or -1.
+double loadStockTransactions(const QString &folder, const QString &file, qint64 lines, const CommitPolicy &policy,
+                             RunSummary *summary)
 {
     RecordingDialogs dialogs;
     dialogs.defaultAnswer = true;
@@ -52,6 +54,7 @@ double loadStockTransactions(const QString &folder, const QString &file, qint64 
     BatchTarget staging(BatchTarget::Database::Staging);
     RunDisplay nothingShown;
     RunCore run(member, *rows, staging, nothingShown);
+    run.setCommitPolicy(policy);
     *summary = run.process(ClearOption::Truncate);
     const double seconds = t.nsecsElapsed() / 1e9;
     TnData::instance().SalvernVPN.close();
@@ -71,8 +74,10 @@ int main(int argc, char **argv)
     const QString file = folder + "/IQSTOCTRAN.TXT";
     const qint64 size = IqFileGen::writeStockLike(file, lines, 64, 13, false);
     RunSummary summary;
-    const double seconds = loadStockTransactions(folder, file, lines, &summary);
-    if (seconds < 0) {
+    const double seconds = loadStockTransactions(folder, file, lines, CommitPolicy(), &summary);
+    const double perLineSeconds =
+        seconds < 0 ? -1 : loadStockTransactions(folder, file, lines, CommitPolicy::perBatch(), &summary);
+    if (seconds < 0 || perLineSeconds < 0) {
         std::fprintf(stderr, "the IQC122 load did not complete: %s\n", qPrintable(summary.line()));
         return 1;
     }
@@ -82,11 +87,16 @@ int main(int argc, char **argv)
     qint64 imported = 0;
     const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "IQStocTran", file, &imported);
     std::printf("IQStocTran lines  %lld of 64 fields, %.1f MiB\n", lines, size / 1048576.0);
-    std::printf("IQC122 load       %.2f s, %.0f lines/s (one transaction per line)\n", seconds, lines / seconds);
+    std::printf("IQC122 load       %.2f s, %.0f lines/s (commit groups of 500 lines or 1 s)\n", seconds,
+                lines / seconds);
+    std::printf("one per line      %.2f s, %.0f lines/s (CommitRows=0: one transaction per line)\n", perLineSeconds,
+                lines / perLineSeconds);
     std::printf("sqlite3 .import   %.2f s, %.0f lines/s (%lld rows, one transaction)\n", shellSeconds,
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
-    std::printf("load / .import time  %.2f\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0);
+    std::printf("load / .import time  %.2f (one per line %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
+                shellSeconds > 0 ? perLineSeconds / shellSeconds : 0.0);
     Bench::report("staging IQC122 IQStocTran", lines, seconds, shellSeconds, peak);
+    Bench::report("staging IQC122 IQStocTran CommitRows=0", lines, perLineSeconds, shellSeconds, peak);
 
     // IQC110's peak memory, the program in its own process.
     const QString program = QStringLiteral(IQC_PROGRAM);

@@ -66,8 +66,9 @@ void statementsOf(const QString &log, QStringList *reads, QStringList *changes)
 }
 
 // The shell's script: the changes as the program's engine runs them, without
-// the collation only the program knows and without the catalogue edits of
-// ALTER COLUMN (which use a function of the program's own).
+// the comparison collation only the program's connections know (the tables'
+// own columns are declared with collations the shell knows) and without the
+// catalogue edits of ALTER COLUMN (which use a function of the program's own).
 QByteArray shellScript(const QStringList &changes, int *left)
 {
     static const QRegularExpression collate("\\s+COLLATE\\s+\"?CI_AS\"?", QRegularExpression::CaseInsensitiveOption);

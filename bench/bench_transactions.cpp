@@ -105,6 +105,5 @@ int main(int argc, char **argv)
     return Bench::conversionBench("debtor transactions IQC201", member, grid, folder, { "DEBTxan" },
                                   [&](const Row &row, RunContext &context) {
                                       return member.insertStatement(row, context).size();
-                                  },
-                                  false);
+                                  });
 }

@@ -96,15 +96,14 @@ inline Yardstick importTables(const QString &folder, const QString &database, co
 namespace Bench {
 
 // A conversion benchmark of a loaded file: the member's run (truncating
-// first), then where the time goes (the server date once per record when the
-// member reads it for each, the statements built alone by `build`, which
-// gives their characters), then the
+// first), then where the time goes (the statements built alone by `build`,
+// which gives their characters; the server's date is read once a minute, so
+// it costs the run nothing worth showing), then the
 // yardstick over `tables`, the result line under `name`. The exit status:
 // 0 when the run completed with every record written and the shell
 // imported every row the run wrote.
 inline int conversionBench(const QString &name, RunMember &member, const ExportTable &grid, const QString &folder,
-                           const QStringList &tables, const std::function<qint64(const Row &, RunContext &)> &build,
-                           bool datePerRecord = true)
+                           const QStringList &tables, const std::function<qint64(const Row &, RunContext &)> &build)
 {
     QElapsedTimer t;
     t.start();
@@ -116,10 +115,6 @@ inline int conversionBench(const QString &name, RunMember &member, const ExportT
     }
     const qint64 peak = peakKiB();
 
-    t.restart();
-    for (qint64 r = 0; datePerRecord && r < summary.rowsWritten; ++r)
-        sfg_Date(0);
-    const double dateSeconds = t.nsecsElapsed() / 1e9;
     t.restart();
     RunContext context = RunContext::fromSession();
     context.takeRunStamp();
@@ -136,9 +131,9 @@ inline int conversionBench(const QString &name, RunMember &member, const ExportT
     std::printf("records           %lld (%lld written), %lld rows, %.1f MB of SQL\n", qlonglong(grid.rowCount()),
                 summary.rowsWritten, shell.produced, chars * 2 / 1e6);
     std::printf("conversion        %.2f s, %.0f rows/s\n", seconds, shell.produced / seconds);
-    std::printf("  of which         %.2f s server date, %.2f s building statements,\n"
-                "                   %.2f s the rest (executing through the execute routine)\n",
-                dateSeconds, buildSeconds, seconds - dateSeconds - buildSeconds);
+    std::printf("  of which         %.2f s building statements, %.2f s the rest (executing through the\n"
+                "                   execute routine)\n",
+                buildSeconds, seconds - buildSeconds);
     std::printf("sqlite3 .import   %.2f s (%lld rows)\n", shell.seconds, shell.imported);
     std::printf("conversion / .import time  %.2f\n", shell.seconds > 0 ? seconds / shell.seconds : 0.0);
     report(name, shell.produced, seconds, shell.seconds, peak);

@@ -4,16 +4,22 @@
 #include "session/sessionstate.h"
 #include <QElapsedTimer>
 
+namespace {
+
+ServerToday::Clock monotonicClock()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return timer->elapsed(); };
+}
+
+} // namespace
+
 ServerToday::ServerToday(Reader read, Clock clock, qint64 refreshMs)
     : m_read(std::move(read))
-    , m_clock(std::move(clock))
+    , m_clock(clock ? std::move(clock) : monotonicClock())
     , m_refreshMs(refreshMs)
 {
-    if (!m_clock) {
-        auto timer = std::make_shared<QElapsedTimer>();
-        timer->start();
-        m_clock = [timer] { return timer->elapsed(); };
-    }
 }
 
 QString ServerToday::date()
@@ -31,7 +37,40 @@ QString ServerToday::date()
         m_readAt = now;
         m_valid = true;
     }
-    return m_server.addMSecs(now - m_readAt).date().toString(QStringLiteral("yyyy/MM/dd"));
+    const QDate day = m_server.addMSecs(now - m_readAt).date();
+    if (day != m_day) {
+        m_day = day;
+        m_dayText = day.toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    return m_dayText;
+}
+
+WorkstationTime::WorkstationTime(Reader read, Clock clock, qint64 refreshMs)
+    : m_read(read ? std::move(read) : Reader([] { return QDateTime::currentDateTime(); }))
+    , m_clock(clock ? std::move(clock) : monotonicClock())
+    , m_refreshMs(refreshMs)
+{
+}
+
+QString WorkstationTime::time()
+{
+    const qint64 now = m_clock();
+    if (!m_valid || now - m_readAt >= m_refreshMs) {
+        const QDateTime local = m_read();
+        ++m_reads;
+        // The wall-clock reading as if it were UTC: plain arithmetic, no zone.
+        m_localMs = QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch();
+        m_readAt = now;
+        m_valid = true;
+    }
+    const qint64 ms = m_localMs + (now - m_readAt);
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != m_textSecond) {
+        const qint64 ofDay = ((second % 86400) + 86400) % 86400;
+        m_text = QTime(0, 0).addSecs(int(ofDay)).toString(QStringLiteral("HH:mm:ss"));
+        m_textSecond = second;
+    }
+    return m_text;
 }
 
 RunContext RunContext::fromSession()
@@ -51,7 +90,8 @@ RunContext RunContext::fromSession()
     c.version = gVersion;
     auto today = std::make_shared<ServerToday>([](QDateTime *now) { return sfg_GetServerDateTime(now); });
     c.serverDate = [today] { return today->date(); };
-    c.clockTime = [] { return sfg_Time(); };
+    auto clock = std::make_shared<WorkstationTime>();
+    c.clockTime = [clock] { return clock->time(); };
     return c;
 }
 

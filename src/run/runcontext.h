@@ -35,6 +35,36 @@ private:
     qint64 m_readAt = 0;   // m_clock() when it was read
     bool m_valid = false;
     int m_reads = 0;
+    QDate m_day;           // the day `m_dayText` shows
+    QString m_dayText;
+};
+
+// The workstation's time of day, "HH:mm:ss", for the rows of a run. Every
+// read of the local clock makes the C library look at the time-zone file
+// again, which took a fifth of a department conversion; so the clock is read
+// at most once a second and moved on by the monotonic clock in between (the
+// text a read at that moment would give, to the millisecond).
+class WorkstationTime
+{
+public:
+    using Reader = std::function<QDateTime()>;   // the local wall clock
+    using Clock = ServerToday::Clock;
+
+    explicit WorkstationTime(Reader read = Reader(), Clock clock = Clock(), qint64 refreshMs = 1000);
+
+    QString time();
+    int reads() const { return m_reads; }
+
+private:
+    Reader m_read;
+    Clock m_clock;
+    qint64 m_refreshMs;
+    qint64 m_localMs = 0;       // the wall clock as last read, as milliseconds of a UTC clock
+    qint64 m_readAt = 0;        // m_clock() when it was read
+    bool m_valid = false;
+    int m_reads = 0;
+    qint64 m_textSecond = -1;   // the second `m_text` shows
+    QString m_text;
 };
 
 struct RunContext

@@ -528,6 +528,33 @@ private slots:
         QCOMPARE(failing.reads(), 2);
     }
 
+    // The workstation's time of a row: the local clock read once a second at
+    // most, the seconds in between counted by the monotonic clock; midnight
+    // wraps to 00:00:00.
+    void workstationTimeOncePerSecond()
+    {
+        qint64 clock = 0;
+        const QDateTime local(QDate(2024, 3, 5), QTime(23, 59, 58, 600));
+        WorkstationTime time([&] { return local.addMSecs(clock); }, [&] { return clock; });
+        QCOMPARE(time.time(), QString("23:59:58"));
+        clock = 399;
+        QCOMPARE(time.time(), QString("23:59:58"));
+        QCOMPARE(time.reads(), 1);
+        clock = 400;
+        QCOMPARE(time.time(), QString("23:59:59"));
+        QCOMPARE(time.reads(), 1);
+        clock = 1400;   // read again: the local midnight
+        QCOMPARE(time.time(), QString("00:00:00"));
+        QCOMPARE(time.reads(), 2);
+
+        // A clock put back (or a zone change) shows at the next read.
+        WorkstationTime moved([&] { return clock < 5000 ? local : local.addSecs(-3600); }, [&] { return clock; });
+        clock = 0;
+        QCOMPARE(moved.time(), QString("23:59:58"));
+        clock = 5000;
+        QCOMPARE(moved.time(), QString("22:59:58"));
+    }
+
     void clearingBatchTexts_data()
     {
         QTest::addColumn<QString>("formCode");

@@ -1,5 +1,5 @@
-// Every form of the catalogue, as the operator meets it: the main window's
-// dispatcher opens its window under its code and caption, the command line
+// Every form of the catalogue, as the operator meets it: its item of the
+// main menu opens its window under its code and caption, the command line
 // offers it, the demo workstation writes its sample files, and its window
 // converts its own sample end to end into the company database, or loads it
 // into the staging database.
@@ -13,8 +13,10 @@
 #include "run/runmember.h"
 #include "session/statuspanelbar.h"
 #include "shell/formcatalogue.h"
+#include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "staging/stagingwindow.h"
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,9 +30,16 @@ class TestCatalogue : public QObject
     std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
 
+    // The window of a form, opened from its item of the main menu.
     TMDIChildForm *open(const FormSpec &form)
     {
-        main->ShowMDIChild(form.code, form.caption);
+        QAction *item = nullptr;
+        for (const MainMenuItem &m : mainMenuItems())
+            if (m.kind == MainMenuItem::Command && m.formCode == form.code)
+                item = main->findChild<QAction *>(m.objectName);
+        if (!item)
+            return nullptr;
+        item->trigger();
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
             if (auto *child = qobject_cast<TMDIChildForm *>(w); child && child->formCode() == form.code)
                 return child;

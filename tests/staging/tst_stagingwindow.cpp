@@ -1,13 +1,15 @@
 // The loader windows as the operator meets them, offscreen over a real
 // SQLite staging database: their texts and controls, the "Field"/"Value"
 // grid of the table, a missing table, the file chooser with its remembered
-// folder and file, F5 and Esc, and one load at a time in the program.
+// folder and file, F5 and Esc, and one load at a time in the program (no
+// other load, no closing, no branch switch while it goes).
 #include "companyworkstation.h"
 #include "run/runguard.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include "session/statuspanelbar.h"
 #include "shell/formcatalogue.h"
+#include "shell/mainwindow.h"
 #include "staging/stagingwindow.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -243,6 +245,40 @@ private slots:
         // Esc closes it once the load is over.
         w->findChild<QAction *>("acExit")->trigger();
         QVERIFY(!w->isVisible());
+    }
+
+    // The company and branch stay as they are while a load goes: the main
+    // window's branch switch is refused, and open again once it is over.
+    void branchSwitchWaitsForTheLoad()
+    {
+        int switches = 0;
+        TfrmMAIN000::setBranchSwitchHook([&switches] { ++switches; });
+        auto main = std::make_unique<TfrmMAIN000>();
+        main->show();
+        QTRY_VERIFY(main->startUpDone());
+        ws->applySession();   // the main window's start-up has reset it
+        gBRCategory = "H";
+        main->ShowMDIChild("IQC121", "Import to Table : IQSales");
+        auto *w = main->findChild<TStagingWindow *>("frmIQC121");
+        QVERIFY(w);
+        QStringList lines;
+        for (int i = 1; i <= 50; ++i)
+            lines << sale("S" + QString::number(i));
+        w->findChild<QLineEdit *>("edCSVFile")->setText(writeLines("sales.txt", lines));
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            checked = RunGuard::busy();
+            main->CompanyStatusBarClick();
+        });
+        w->btnLoadCSVClick();
+        QVERIFY(checked);
+        QCOMPARE(w->lastSummary().rowsWritten, qint64(50));
+        QCOMPARE(switches, 0);
+        QCOMPARE(ws->dialogs().ofKind("message").value(0).text, scv_RunInProgressMessage());
+        main->CompanyStatusBarClick();
+        QCOMPARE(switches, 1);
+        TfrmMAIN000::setBranchSwitchHook({});
+        main.reset();
     }
 };
 

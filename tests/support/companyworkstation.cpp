@@ -14,8 +14,8 @@
 #include "session/batchtarget.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
-#include <QFile>
 #include "staging/stagingload.h"
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
