@@ -7,7 +7,8 @@
 #
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
-#                [--transactions N] [--staging-lines N]
+#                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
+#                [--invoices N] [--sales N]
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -23,9 +24,13 @@ STOCK=20000
 DEBTORS=50000
 TRANSACTIONS=200000
 STAGING_LINES=200000
+GRVS=20000
+STOCK_TXNS=200000
+INVOICES=20000
+SALES=20000
 
 usage() {
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -46,6 +51,10 @@ while [ $# -gt 0 ]; do
     --debtors) number "$1" "$2"; DEBTORS=$2 ;;
     --transactions) number "$1" "$2"; TRANSACTIONS=$2 ;;
     --staging-lines) number "$1" "$2"; STAGING_LINES=$2 ;;
+    --grvs) number "$1" "$2"; GRVS=$2 ;;
+    --stock-txns) number "$1" "$2"; STOCK_TXNS=$2 ;;
+    --invoices) number "$1" "$2"; INVOICES=$2 ;;
+    --sales) number "$1" "$2"; SALES=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -76,6 +85,7 @@ for bench in $BENCHES; do
     bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
     bench_transactions) set -- "$TRANSACTIONS" "$folder" ;;
     bench_staging) set -- "$STAGING_LINES" "$folder" ;;
+    bench_stageddocs) set -- "$GRVS" "$STOCK_TXNS" "$INVOICES" "$SALES" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
     *) set -- ;;
   esac

@@ -2,6 +2,7 @@
 #include "convertcommand.h"
 #include "commandrun.h"
 #include "loadcommand.h"
+#include "processcommand.h"
 #include "shell/formcatalogue.h"
 #include "platform/demoworkstation.h"
 #include "session/commonfunctions.h"
@@ -20,12 +21,17 @@ const QString kDesktop;   // no command
 const QString kDemo = QStringLiteral("demo");
 const QString kConvert = QStringLiteral("convert");
 const QString kLoad = QStringLiteral("load");
+const QString kProcess = QStringLiteral("process");
 const QString kUpgradeTill = QStringLiteral("upgrade-till");
 
 // The commands that log in like the program and run on its databases.
-bool logsIn(const QString &command) { return command == kConvert || command == kLoad || command == kUpgradeTill; }
-// The commands that run a form of the catalogue on a file.
-bool runsForm(const QString &command) { return command == kConvert || command == kLoad; }
+bool logsIn(const QString &command)
+{
+    return command == kConvert || command == kLoad || command == kProcess || command == kUpgradeTill;
+}
+// The commands that run a form of the catalogue.
+bool runsForm(const QString &command) { return command == kConvert || command == kLoad || command == kProcess; }
+bool processOnly(const QString &command) { return command == kProcess; }
 
 struct OptionRule
 {
@@ -50,6 +56,8 @@ const OptionRule kOptions[] = {
     { "sql-log", true, logsIn },
     { "dry-run", false, logsIn },
     { "clear", true, runsForm },
+    { "doc-type", true, processOnly },
+    { "from", true, processOnly },
 };
 
 const OptionRule *findOption(const QString &name)
@@ -84,6 +92,12 @@ void setOption(ProgramOptions &o, const QString &name, const QString &value)
         o.dryRun = true;
     else if (name == "clear")
         o.clear = value.toLower();
+    else if (name == "doc-type")
+        o.docType = value.toLower();
+    else if (name == "from") {
+        o.from = value;
+        o.fromGiven = true;
+    }
 }
 
 // The command's arguments and option values that the parser can judge.
@@ -96,10 +110,11 @@ QString checkCommand(const ProgramOptions &o)
     if (o.command == kUpgradeTill)
         return o.arguments.isEmpty() ? QString() : "too many arguments: " + o.arguments.join(' ');
     if (runsForm(o.command)) {
-        if (o.arguments.size() < 2)
-            return o.command + " needs FORM and FILE";
-        if (o.arguments.size() > 2)
-            return "too many arguments: " + o.arguments.mid(2).join(' ');
+        const int wanted = o.command == kProcess ? 1 : 2;
+        if (o.arguments.size() < wanted)
+            return o.command + (wanted == 1 ? " needs FORM" : " needs FORM and FILE");
+        if (o.arguments.size() > wanted)
+            return "too many arguments: " + o.arguments.mid(wanted).join(' ');
         const FormSpec *form = commandForm(o.command, o.arguments[0]);
         if (!form) {
             QStringList codes;
@@ -112,6 +127,8 @@ QString checkCommand(const ProgramOptions &o)
             if (!kinds.contains(o.clear))
                 return "--clear " + o.clear + " is not offered by " + form->code + " (" + kinds.join(", ") + ")";
         }
+        if (o.command == kProcess)
+            return checkProcessChoices(*form, o);
         return QString();
     }
     return "unknown command " + o.command;
@@ -167,6 +184,8 @@ QString programUsage()
            "       iqconvert demo [DIR] [--force]\n"
            "       iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
            "       iqconvert load FORM FILE [--clear none|truncate] [options]\n"
+           "       iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
+           "                [options]\n"
            "       iqconvert upgrade-till [--force] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
@@ -180,6 +199,7 @@ QString programUsage()
            "  demo      create a demo workstation on SQLite\n"
            "  convert   run a conversion window on an IQ export file, without windows\n"
            "  load      run a staging loader on an IQ export file, without windows\n"
+           "  process   run a conversion of the staging tables, without windows\n"
            "  upgrade-till  log in and bring the till database's schema up to date\n"
            "\n"
            "'iqconvert COMMAND --help' describes a command.\n";
@@ -246,6 +266,8 @@ QString commandUsage(const QString &command)
               "the file could not be read or the table does not fit (the report's path on standard\n"
               "error).\n";
     }
+    if (command == kProcess)
+        return processUsage(commandFormsUsage(kProcess), QString::fromLatin1(kLoginOptions));
     if (command == kUpgradeTill)
         return "usage: iqconvert upgrade-till [--force] [options]\n"
                "\n"
@@ -386,6 +408,8 @@ int runCommand(const ProgramOptions &o)
         return cmd_Convert(o);
     if (o.command == kLoad)
         return cmd_Load(o);
+    if (o.command == kProcess)
+        return cmd_Process(o);
     if (o.command == kUpgradeTill)
         return cmd_UpgradeTill(o);
     err(programUsage());

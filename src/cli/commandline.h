@@ -6,6 +6,8 @@
 //   iqconvert demo [DIR] [--force]                         creates a demo workstation
 //   iqconvert convert FORM FILE [--clear KIND] [options]   a conversion window, headless
 //   iqconvert load FORM FILE [--clear KIND] [options]      a staging loader window, headless
+//   iqconvert process FORM [--doc-type T] [--from DATE] [--clear KIND] [options]
+//                                                          a conversion of the staging tables, headless
 //   iqconvert upgrade-till [--force] [options]             the till database's schema
 //
 // Options may stand before or after the command and its arguments; "--"
@@ -29,7 +31,10 @@ struct ProgramOptions
     QString passwordFile;   // --password-file (else IQCONVERT_PASSWORD)
     QString sqlLog;         // --sql-log
     bool dryRun = false;    // --dry-run
-    QString clear;          // convert and load --clear: none, delete or truncate
+    QString clear;          // convert, load and process --clear: none, delete or truncate
+    QString docType;        // process --doc-type
+    QString from;           // process --from
+    bool fromGiven = false;
 
     QString error;          // wrong usage
 };

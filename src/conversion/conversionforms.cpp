@@ -1,6 +1,9 @@
 #include "conversionforms.h"
 #include "frmiqc100.h"
 #include "frmiqc101.h"
+#include "frmiqc140.h"
+#include "frmiqc150.h"
+#include "frmiqc410.h"
 #include "frmiqc200.h"
 #include "frmiqc201.h"
 #include "frmiqc300.h"
@@ -15,6 +18,9 @@ const QList<FormSpec> &scv_Forms()
         TfrmIQC201::form(),
         TfrmIQC300::form(),
         TfrmIQC301::form(),
+        TfrmIQC140::form(),
+        TfrmIQC150::form(),
+        TfrmIQC410::form(),
     };
     return forms;
 }

@@ -184,8 +184,8 @@ QStringList companyRows()
                                              { kNewUser, "QWT859", "New Operator", "2" } })
         rows << insert("SysUser",
                        { "UserCode", "UserPswd", "UserName", "UserID", "Status", "DefCO", "DefBranch", "UserGroup",
-                         "PswdDate", "Supervisor", "UseSession" },
-                       { u[0], u[1], u[2], u[3], "A", "01", "001", "ADMIN", today10, "Y", "Y" });
+                         "PswdDate", "Supervisor", "UseSession", "DefAccount", "DefSalesrep" },
+                       { u[0], u[1], u[2], u[3], "A", "01", "001", "ADMIN", today10, "Y", "Y", "CASH", "R1" });
     for (const QString &co : { QString("01"), QString("02") }) {
         rows << insert("SysUserGroup", { "CO", "UserGroup", "GroupDesc", "AllowViewCost", "AllowViewProfit", "PswdExp",
                                          "PswdExpDays" },
@@ -201,6 +201,35 @@ QStringList companyRows()
         rows << insert("SYSParameter", { "CO", "Branch", "ModCode", "UserCode", "ParamNo", "ParamValue" },
                        { "01", "", "CRD", "", p[0], p[1] });
     rows << birthdayRows(today);
+    return rows;
+}
+
+// The staging database's copy of the stock master of company 01 (stock
+// branch 001): the items of the stock sample, which the document lines of
+// the staging samples name.
+QStringList stagingRows()
+{
+    QStringList rows = Schemas::staging();
+    const QList<QStringList> items{
+        { "SUGWHT2K", "WHITE SUGAR 2KG", "6001234500011", "S-SUGWHT2K" },
+        { "SUGBRN1K", "BROWN SUGAR 1KG", "6001234500028", "S-SUGBRN1K" },
+        { "BRDWHT700", "WHITE BREAD 700G", "6001234500035", "S-BRDWHT700" },
+        { "BRDBRN700", "BROWN BREAD 700G", "6001234500042", "S-BRDBRN700" },
+        { "MLKFC2L", "FULL CREAM MILK 2L", "6001234500059", "S-MLKFC2L" },
+        { "RICELG2K", "LONG GRAIN RICE 2KG", "6001234500066", "S-RICELG2K" },
+        { "MAIZE5K", "MAIZE MEAL 5KG", "6001234500073", "S-MAIZE5K" },
+        { "TEA100", "ROOIBOS TEA BAGS 100", "6001234500080", "S-TEA100" },
+        { "COFBNS250", "CAF\u00C9 COFFEE BEANS 250G", "6001234500097", "S-COFBNS250" },
+        { "SOCKKIDS", "KIDS' SOCKS 3 PACK", "6001234500103", "S-SOCKKIDS" },
+        { "HOSE20M", "GARDEN HOSE | 20M", "6001234500110", "S-HOSE20M" },
+        { "SCREWBOX", "WOOD SCREWS BOX 100", "6001234500127", "S-SCREWBOX" },
+    };
+    for (const QStringList &item : items)
+        rows << insert("STKMaster",
+                       { "CO", "Branch", "StockCode", "Description1", "VATCode", "BarCode", "SuppCode", "QtyDecimal",
+                         "CostDecimal" },
+                       { "01", "001", item[0], item[1],
+                         "S", item[2], item[3], "0", "2" });
     return rows;
 }
 }
@@ -233,7 +262,7 @@ bool create(const QString &folder, bool overwrite, QString *error, const QList<S
 
     if (!build(dir.filePath("common.db"), commonRows(), error)
         || !build(dir.filePath("company.db"), companyRows(), error)
-        || !build(dir.filePath("staging.db"), Schemas::staging(), error)
+        || !build(dir.filePath("staging.db"), stagingRows(), error)
         || !build(dir.filePath("till.db"), {}, error))
         return false;
 

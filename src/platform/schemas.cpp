@@ -255,6 +255,78 @@ QStringList company()
                     "ClaimCode 10, OtherIncome 1, OrigPayDate 10, ReconNo I, RebateNo I, TallyClaim 1, "
                     "PaymentBank 10, PostingDate 10, LinkAccount 20, Notepad max, DTODate 10, DTOTime 8, DTOUser 10, "
                     "DTOMacID 20"),
+        // Written by the stock receipts and supplier returns (header and
+        // lines) and by the stock transactions, typed the same way.
+        createTable("STKGRVHead",
+                    "CO 10, Branch 10, Account 10, SubAccount 10, TxTp 6, GRVNo I, GRVDate 10, DocNo 50, "
+                    "DocDate 10, DocType 1, DocReference 20, DocTotalIncl F, DocTotalExcl F, DocTax F, "
+                    "GRVTotalExcl F, GRVTotalIncl F, GRVTax F, GRVDiscount F, CreditorPost 1, TaxIndicator 1, "
+                    "Currency 3, Rate F, OrderNo I, WH 5, Driver 30, TruckRegNo 20, GRVStatus 1, CreateDate 10, "
+                    "CreateTime 8, CreateUser 10, CreateMacID 20, AuthUser 10, AuthDate 10, AuthTime 8, "
+                    "AuthMacID 20, InvTotal F, InvTax F, SAPDocNo 20, PostDate 10, DueDate 10, InvDate 10, AP I, "
+                    "DetailLines I, Version 20, InUse 1, FreeStockGRV 1, GRVTallyExcl F, GRVTallyIncl F, "
+                    "GRVReturnsExcl F, GRVReturnsVAT F, Tonnage F, TonnageRebExcl F, TonnageRebIncl F, InterCO 1"),
+        createTable("STKGRVDetl",
+                    "CO 10, Branch 10, Account 10, SubAccount 10, TxTp 6, GRVNo I, LineNo I, StockCode 25, "
+                    "LinkCode 25, Description1 50, Description2 50, StockType 1, WH 5, RecvQty F, RecvFreeQty F, "
+                    "RecvFreeLinkQty F, RecvPrice F, RecvDiscount F, RecvTotal F, RecvTax F, RecvNetUnit F, "
+                    "RecvNNet F, RecvTaxCode 2, RecvTotalIncl F, RecvDocCharges F, RecvDocDisc F, RecvWeight F, "
+                    "RecvCases F, InvQty F, InvLinkQty F, InvFreeQty F, InvFreeLinkQty F, InvPrice F, InvTotal F, "
+                    "InvDiscount F, InvTax F, InvWeight F, InvCases F, OrderQty F, OrderFreeQty F, OrderPrice F, "
+                    "Units I, TaxRate F, PackSize 10, SuppCode 50, BarCode 25, ForeignCCY 3, Rate F, RebateCost F, "
+                    "RebatenCost F, InputRTotal 20, InputITotal 20, LinkQty F, LinkCodeNetCost F, DTODate 10, "
+                    "DTOTime 8, DTOUser 10, DTOMacID 20, BaseType 6, BaseRef 20, BaseLine I, AP I, GRVDate 10, "
+                    "TaxIndicator 1, ReturnLine 1, SerialTrack 1, VirtualCard 1, ScaleItem 1, ScaleType 1, "
+                    "TileItem 1, TileBatchTrack 1, SQMBox F, Cases F, DocCharges F, DocDiscounts F, "
+                    "DocTallyExcl F, DocTallyIncl F, LineTallyExcl F, LineTallyIncl F, TonnageRebCosted F, "
+                    "TonnageRebNonCosted F, Status 1, ReturnReason 10, QtyDecimal I, CostDecimal I, SizeItem 1"),
+        createTable("STKTxan",
+                    "CO 10, Branch 10, StockCode 25, LinkCode 25, TxTp 6, TranDate 10, AP I, DocNo 20, RefNo 30, "
+                    "Qty F, LinkQty F, Price F, Amount F, DrCr 1, TaxAmount F, TaxRate F, TaxIndicator 1, "
+                    "LastCostExcl F, LastCostIncl F, AvgCostExcl F, AvgCostIncl F, Adjustment 1, Details 50, "
+                    "Onhand F, WH 5, RebateAmnt F, Supervisor 10, BatchNo 20, DTODate 10, DTOTime 8, DTOUser 10, "
+                    "DTOMacID 20, KitQty F, Version 20, Units I, RebateAvgExcl F, LineNo I, Cases F"),
+        // Written by the invoices, credit notes and till sales: the document
+        // header and its lines.
+        createTable("DOCHeader",
+                    "CO 10, Branch 10, TxTp 6, TillNo 10, DocNo 50, Account 20, TranDate 10, TranTime 8, Name 100, "
+                    "Address1 100, Address2 100, Address3 100, Address4 100, Contact 50, Telephone 40, Fax 40, "
+                    "VATNumber 20, SalesRep 10, Reference 50, BaseType 6, BaseRef 50, VATIndicator 1, "
+                    "DocDiscount F, TotalVAT F, TotalExcl F, TotalIncl F, TotalTaxable F, TotalExempt F, "
+                    "TotalCostExcl F, TotalCostIncl F, Profit F, AP I, WH 5, PaymentDate 10, Details 50, Notes max, "
+                    "DeliveryMethod 20, DeliveryDate 10, Dispatch 1, Cash F, Cheques F, CreditCards F, Vouchers F, "
+                    "Transfers F, TenderAmount1 F, TenderAmount2 F, TenderAmount3 F, TenderAmount4 F, Tendered F, "
+                    "TenderChange F, RoundingDown F, RoundingUp F, DTODate 10, DTOTime 8, DTOUser 10, DTOMacID 20, "
+                    "CashUpnumber I, CashUpdate 10, CashUptime 8, UField1 50, UField2 50, UField3 50, UField4 50, "
+                    "UnAllocated 1, ReturnInvoice 50, Deposit F, Paid F, Balance F, RefInv 50, OrderBy 50, "
+                    "PurchaseOrder 50, TermDays I, Status 1, PrintCount I, SBO_TimeStamp 30, "
+                    "DeliveryAddress1 100, DeliveryAddress2 100, DeliveryAddress3 100, DeliveryAddress4 100, "
+                    "EODDate 10, Supervisor 10, SAPDocNo 20, ServerStatus 1, ServerDate 10, ServerTime 8, DCurr F, "
+                    "D030 F, D060 F, D090 F, D120 F, D150 F, D180 F, DOver F, TotalLineDisc F, TotalRebAmnt F, "
+                    "Weight F, Cases F, Pallets F, Dimensions F, DrCr 1, DetailLines I, TotalDiscount F, "
+                    "FinalTotal F, ManProfit F, ManDiscount F, ManVAT F, ManTotal F, Version 20, ScanUser 10, "
+                    "ScanDate 10, ScanTime 8, SourceBranch 10, InUse 1, CellPhone 20, DocDiscVAT F, DropSafe F, "
+                    "DispatchBranch 10, OnlineAccount 20, Wallets F, LoyaltyPnts F, LicenseNo 20, "
+                    "LicenseExpDate 10, CashierID 10, ExportDoc 1, Transport F"),
+        createTable("DOCDetails",
+                    "CO 10, Branch 10, TxTp 6, TillNo 10, DocNo 50, Account 20, TranDate 10, LineNo I, "
+                    "StockCode 25, LinkCode 25, Description1 100, Description2 100, Quantity F, Price F, "
+                    "PriceExcl F, PriceIncl F, DiscountType 1, DiscountValue F, LineDiscount F, LineVAT F, "
+                    "LineTotal F, LineTotalExcl F, LineTotalIncl F, LinkQty F, VATCode 2, VATRate F, "
+                    "VATIndicator 1, CostExcl F, CostIncl F, TotalCostExcl F, TotalCostIncl F, Profit F, Wh 5, "
+                    "SalesRep 10, Dept 10, SubDept 10, Units I, Weight F, StockType 1, AP I, Text1 50, Text2 50, "
+                    "PriceCode 5, Promotion 1, PromotionType 1, PromotionCode 10, AuthoriseCode 10, PackSize 10, "
+                    "SerialTrack 1, SerialCount I, OldPrice F, SqmBox F, TileSize 20, TileGrade 20, NoOfBox F, "
+                    "Cases F, Palettes F, DispatchQty F, DispatchReturns F, DispatchBalance F, Status 1, "
+                    "BaseType 6, BaseRef 50, BaseLine I, RebAmnt F, FreeLineInd 1, CreditNoteReason 10, "
+                    "BarCode 25, EODDate 10, Supervisor 10, SapDocNo 20, QtyInvoice F, QtyReturned F, "
+                    "QtyBalance F, BaseDocAmnt F, BaseDocBal F, BasePayamnt F, BasePayDisc F, Dimensions F, DrCr 1, "
+                    "TotalDiscount F, FinalTotal F, ManProfit F, ManDiscount F, ManVAT F, ManTotal F, Onhand F, "
+                    "AvgWeekSale F, AvgCostExcl F, AvgCostIncl F, Supervisor2 10, RebAvgAmnt F, Variant 10, "
+                    "SourceBranch 10, BasePrice F, BasePriceCode 5, PriceChange 1, SaleGroup 1, ManQty F, "
+                    "ManPrice F, DispatchBranch 10, DispatchBox F, SplitCode I, SplitQty F, SplitUnits F, "
+                    "SplitPriceExcl F, SplitPriceIncl F, LoyaltyPnts F, PickQty F, PickBox F, SizeItem 1, "
+                    "SizeCode 10, FabricItem 1"),
     };
 }
 
@@ -351,6 +423,14 @@ QStringList staging()
             "StockTypeCode", "EFTReference", "ReturnReason", "Memo", "TVLicense", "TVLicenseOffline",
             "ACCVERIFYBY", "IsEezePayPromo", "BatchCode", "IsExchange", "FCurrAmount", "FCurrency",
             "FCurrencyRate" }),
+        // The company's stock master as the staging database keeps it: what
+        // the document lines join by company, stock branch and code.
+        createTable("STKMaster",
+                    "CO 10, Branch 10, StockCode 25, Description1 50, VATCode 2, DeptCode 10, SubDept 10, Units I, "
+                    "PackSize 10, SerialTrack 1, SQMBox F, BarCode 25, SizeItem 1, FabricItem 1, SuppCode 50, "
+                    "QtyDecimal I, CostDecimal I"),
+        // A line finds its stock item by company, branch and code.
+        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (CO, Branch, StockCode)",
     };
 }
 

@@ -15,6 +15,8 @@ public:
     bool open() override;
     qint64 count() const override { return m_count; }
     const Row *next() override;
+    // The query's column names, once open.
+    const QStringList &columnNames() const { return m_row.names; }
 
 private:
     class QueryRow : public Row

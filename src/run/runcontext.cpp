@@ -84,6 +84,8 @@ RunContext RunContext::fromSession()
     c.ap = gAP;
     c.apFrom = gAPFrom;
     c.userCode = gUserCode;
+    c.defAccount = gDefAccount;
+    c.defSalesRep = gDefSalesRep;
     c.pcName = gPCName;
     c.version = gVersion;
     auto today = std::make_shared<ServerToday>([](QDateTime *now) { return sfg_GetServerDateTime(now); });

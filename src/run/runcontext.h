@@ -77,6 +77,8 @@ struct RunContext
     int ap = 0;          // the session's accounting period
     QString apFrom;      // its first day ("yyyy/mm/dd")
     QString userCode;
+    QString defAccount;    // the user's default account
+    QString defSalesRep;   // and sales representative
     QString pcName;
     QString version;
 

@@ -102,8 +102,11 @@ void TRunWindow::dxExitClick() { close(); }
 
 void TRunWindow::runStateChanged(bool busy)
 {
-    m_chooseFile->setEnabled(!busy);
-    m_btnLoadCSV->setEnabled(!busy);
+    // Windows without a file row have neither.
+    if (m_chooseFile)
+        m_chooseFile->setEnabled(!busy);
+    if (m_btnLoadCSV)
+        m_btnLoadCSV->setEnabled(!busy);
 }
 
 QLabel *TRunWindow::boldLabel(const QString &name, const QString &text)

@@ -7,6 +7,8 @@
 #include "companyworkstation.h"
 #include "conversion/conversionwindow.h"
 #include "conversion/exportgridmodel.h"
+#include "conversion/stagedwindow.h"
+#include "staging/stagingload.h"
 #include "platform/demoworkstation.h"
 #include "run/runmember.h"
 #include "session/statuspanelbar.h"
@@ -83,6 +85,29 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), form->caption);
         QCOMPARE(window->objectName(), "frm" + code);
+
+        // A conversion of the staging tables runs on the staging samples,
+        // loaded as their loaders load them.
+        if (form->command == "process") {
+            for (const FormSpec *loader : commandForms("load")) {
+                const std::unique_ptr<RunMember> load = loader->makeMember();
+                const QString file = ws->writeSample(*loader, QDate(2024, 3, 5));
+                QCOMPARE(ws->load(static_cast<StagingLoad &>(*load), file, ClearOption::Truncate).outcome,
+                         RunSummary::Outcome::Completed);
+            }
+            auto *staged = qobject_cast<TStagedWindow *>(window);
+            QVERIFY(staged);
+            QCOMPARE(staged->StatusBar1()->panelText(0), code);
+            staged->dxProcessClick();
+            const RunSummary &s = staged->lastSummary();
+            QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+            QVERIFY(s.rowsRead > 0);
+            QCOMPARE(s.rowsWritten + s.rowsSkipped, s.rowsRead);
+            QCOMPARE(s.failures(), qint64(0));
+            QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
+            window->close();
+            return;
+        }
 
         // Its sample converts (or loads) through the window.
         QVERIFY(!form->samples.isEmpty());

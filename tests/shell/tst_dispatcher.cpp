@@ -183,7 +183,6 @@ private slots:
         QTest::newRow("lower case") << "iqc100";
         QTest::newRow("padded") << " IQC100";
         QTest::newRow("empty") << "";
-        QTest::newRow("known, no window yet") << "IQC410";
     }
     void codesWithoutAWindowOpenNothing()
     {

@@ -45,6 +45,8 @@ void CompanyWorkstation::applySession()
     gAPFrom = "2024/03/01";
     gAPTo = "2024/03/31";
     gUserCode = "DEMO";
+    gDefAccount = "CASH";
+    gDefSalesRep = "R1";
     gPCName = "WS-07";
     gModCode = "SYS";
     gSuite = "SALVERN";

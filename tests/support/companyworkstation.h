@@ -5,7 +5,8 @@
 // shared schemas (plus any company rows given), all three connected, the
 // server's clock fixed at 2024/03/05 10:11:12, and the session of company 01, branch 001 (stock,
 // debtor and creditor branch 001), accounting period 3 (2024/03/01 to
-// 2024/03/31), user DEMO on workstation WS-07, with the VAT rates "S" 15
+// 2024/03/31), user DEMO (default account CASH, sales representative R1) on
+// workstation WS-07, with the VAT rates "S" 15
 // and "Z" 0. Everything is undone when it goes.
 #include "testsupport.h"
 #include "run/runsummary.h"

@@ -1,0 +1,107 @@
+#include "processcommand.h"
+#include "commandprogress.h"
+#include "commandrun.h"
+#include "commandsession.h"
+#include "conversion/stagedwindow.h"
+#include "run/runcontext.h"
+#include "run/runcore.h"
+#include "session/batchtarget.h"
+#include <QElapsedTimer>
+
+namespace {
+std::unique_ptr<StagedMember> stagedMember(const FormSpec &form)
+{
+    std::unique_ptr<RunMember> member = form.makeMember();
+    if (auto *staged = dynamic_cast<StagedMember *>(member.get())) {
+        member.release();
+        return std::unique_ptr<StagedMember>(staged);
+    }
+    return nullptr;
+}
+}
+
+QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
+{
+    const std::unique_ptr<StagedMember> member = stagedMember(form);
+    if (!member)
+        return form.code + " is not a conversion of the staging tables";
+    const QStringList types = member->documentTypes();
+    if (!o.docType.isEmpty() && !types.contains(o.docType))
+        return types.isEmpty() ? form.code + " takes no --doc-type"
+                               : "--doc-type " + o.docType + " is not offered by " + form.code + " (" + types.join(", ") + ")";
+    if (o.fromGiven && !member->takesFromDate())
+        return form.code + " takes no --from";
+    return QString();
+}
+
+QString processUsage(const QString &forms, const QString &loginOptions)
+{
+    return "usage: iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
+           "                [options]\n"
+           "\n"
+           "Runs the conversion window FORM on the staging tables without windows, as the window does\n"
+           "after Process: its counts are taken as when it opens, the chosen clearing runs, then\n"
+           "every document (or transaction) is converted into the company database. A failed batch\n"
+           "is rolled back, saved to the SQL error file and ends the run; what was written before it\n"
+           "stays.\n"
+           "\n"
+           "Forms:\n"
+        + forms
+        + "\n"
+          "  --doc-type TYPE       the documents to convert (IQC140: all, grv or returns; IQC410:\n"
+          "                        all, invoices or credit-notes); default all\n"
+          "  --from yyyy/mm/dd     the earliest document date (IQC140: default the earliest date on\n"
+          "                        file; IQC410: default none); an empty value means no limit\n"
+          "  --clear none|truncate before converting: keep the tables' rows, or empty them for every\n"
+          "                        company (default: the window's choice when it opens)\n"
+          "\n"
+        + loginOptions
+        + "\n"
+          "The last line on standard output is the summary:\n"
+          "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+          "(rows: documents, or transactions for IQC150). Nothing to convert exits 1.\n";
+}
+
+int cmd_Process(const ProgramOptions &options)
+{
+    const FormSpec *form = options.arguments.isEmpty() ? nullptr : commandForm("process", options.arguments.first());
+    if (!form)
+        return reportUsage(options);
+    const ClearOption clear = commandClearing(*form, options.clear);
+
+    CommandProgress progress;
+    CommandSession session(options, progress);
+    if (const int status = startCommandSession(session))
+        return status;
+    QElapsedTimer clock;
+    clock.start();
+
+    // The window opens, then the choices are made.
+    const std::unique_ptr<StagedMember> member = stagedMember(*form);
+    if (!member)
+        return ExitUsage;   // not a staged conversion: the catalogue is wrong
+    member->windowShown();
+    if (!options.docType.isEmpty())
+        member->setDocumentType(options.docType);
+    if (options.fromGiven)
+        member->setFromDate(options.from);
+    if (member->takesFromDate())
+        progress.message("Extract from : " + (member->fromDate().isEmpty() ? QStringLiteral("(no limit)") : member->fromDate()));
+    if (clear == ClearOption::Truncate)
+        progress.message("note: "
+                         + member->clearingBatches(RunContext::fromSession()).truncate.join(", ").simplified()
+                         + ": the rows of every company are cleared");
+    if (!member->prepare()) {
+        RunSummary summary = unstartedRun(form->code, RunSummary::Outcome::NotStarted, clock);
+        printSummary(summary);
+        return ExitStopped;
+    }
+
+    // Process, the question answered yes.
+    const std::unique_ptr<RowSource> rows = member->makeSource();
+    BatchTarget company(BatchTarget::Database::Company);
+    CommandDisplay display(progress, form->code);
+    RunCore run(*member, *rows, company, display);
+    RunSummary summary = run.process(clear);
+    return endCommandRun(progress, summary, company, clock);
+}

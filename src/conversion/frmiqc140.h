@@ -1,0 +1,80 @@
+#pragma once
+// TfrmIQC140 "Import Stock Receipts (GRVs) / Supplier Returns": the IQ goods
+// received vouchers (type G) and supplier returns (type R) of the staging
+// tables IQInvoices and IQInvItems into STKGRVHead and STKGRVDetl. One
+// document a row: its lines' inserts then the header's, one transaction; a
+// document without lines writes nothing. The lines join the staging stock
+// master on the session company, the stock branch and the part number.
+//
+// Every document and line is read by one query, in document order, the
+// lines of each document in load order (see DocumentRows). Dates are read
+// from the first ten characters of the staging text; the earliest date
+// compares calendar days whatever the separator. A number column that holds
+// no number stops the run before that document, naming it and the column.
+#include "stagedwindow.h"
+
+class DocumentRow;
+
+class GRVImport : public StagedMember
+{
+public:
+    enum class DocType { All, Receipts, Returns };
+
+    QString formCode() const override { return QStringLiteral("IQC140"); }
+    QString startMessage() const override { return QStringLiteral("Processing Documents....."); }
+    QString noDataMessage() const override { return QStringLiteral("No Stock Receipts or Supplier Returns to import"); }
+    QString rowCounter(qint64 row, qint64 total) const override
+    {
+        return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
+    }
+    ClearingBatches clearingBatches(const RunContext &context) const override;
+    void windowShown() override;
+    bool beforeRun(RunContext &context) override;
+    RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+
+    QStringList documentTypes() const override { return { "all", "grv", "returns" }; }
+    void setDocumentType(const QString &name) override;
+    bool takesFromDate() const override { return true; }
+    void setFromDate(const QString &text) override { m_from = text; }
+    QString fromDate() const override { return m_from; }
+    bool prepare() override;
+    std::unique_ptr<RowSource> makeSource() override;
+
+    DocType docType = DocType::All;
+    // Filled when the window is shown: the receipts on file and the earliest
+    // date of the receipts and returns ("yyyy/mm/dd", empty when none).
+    qint64 receiptCount = 0;
+    QString earliestDate;
+
+    // The staging query of the documents and their lines, and its count.
+    QString documentQuery(const QString &co, const QString &stkBranch) const;
+    QString countQuery() const;
+    // A document's statements (lines, then header); false with the column
+    // that holds no number in *badColumn.
+    static bool documentStatements(const DocumentRow &document, const RunContext &context, QStringList *statements,
+                                   QString *badColumn);
+
+private:
+    QString whereClause() const;
+    QString m_from;
+};
+
+class TfrmIQC140 : public TStagedWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmIQC140(QWidget *parent = nullptr);
+    static FormSpec form();
+
+    GRVImport &grvs() const { return static_cast<GRVImport &>(member()); }
+
+protected:
+    void applyChoices() override;
+    void showCounts() override;
+
+private:
+    QLineEdit *m_edHdrCnt = nullptr;
+    QLineEdit *m_edStartDate = nullptr;
+    QRadioButton *m_rbGRVs = nullptr;
+    QRadioButton *m_rbReturns = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "frmiqc150.h"
+#include "platform/sqltext/sqlliteral.h"
+#include "run/fieldreader.h"
+#include "run/insertbuilder.h"
+#include "run/queryrows.h"
+#include "run/runcontext.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include <QLabel>
+
+namespace {
+const QString kUnit = QStringLiteral("IQC150");
+const QString kCount = QStringLiteral("SELECT COUNT(*) AS Txans FROM IQStocTran");
+constexpr double kVatRate = 15;
+}
+
+ClearingBatches STKTxanImport::clearingBatches(const RunContext &) const
+{
+    return { { "TRUNCATE TABLE dbo.STKTxan" }, {} };
+}
+
+// Count_Txans.
+void STKTxanImport::windowShown()
+{
+    ReadQuery q(&TnData::instance().SalvernVPN);
+    q.add(kCount);
+    if (!q.open()) {
+        sfg_ErrorDlg("999999", "SQL Error on Table: IQStocTran :-\r" + q.lastError(), kUnit, "Count_Txans");
+        return;
+    }
+    records = q.text("Txans").toLongLong();
+    q.close();
+}
+
+std::unique_ptr<RowSource> STKTxanImport::makeSource()
+{
+    // Only the columns the conversion reads: every row of a large table is
+    // turned into text column by column.
+    return std::make_unique<QueryRows>(
+        TnData::instance().SalvernVPN,
+        QStringLiteral("SELECT CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, VAT, ONHAND, REFERENCE, ORDERNUM "
+                       "FROM IQStocTran")
+            + " ORDER BY RecID ",
+        kCount);
+}
+
+bool STKTxanImport::beforeRun(RunContext &context)
+{
+    // The run's date and time, once for every row; without the server's
+    // date (the reason has been shown) nothing is written.
+    if (!context.takeRunStamp())
+        return false;
+    lookups.startRun(context.runDate);
+    return true;
+}
+
+QString STKTxanImport::typeOf(const QString &tcode, const QString &dc)
+{
+    const QString code = tcode.trimmed();
+    if (code == "PU")
+        return QStringLiteral("POSCSH");
+    if (code == "AJ" && dc == "D")
+        return QStringLiteral("STKADD");
+    if (code == "AJ" && dc == "C")
+        return QStringLiteral("STKADC");
+    return QString();
+}
+
+QString STKTxanImport::insertStatement(const Row &row, const RunContext &context, int period)
+{
+    static const InsertBuilder insert("STKTxan");
+    const FieldReader f(row);
+    const double qty = f.rawNumber(row.indexOf("QUANTITY"));
+    const double amount = f.rawNumber(row.indexOf("AMOUNT"));
+    double excl = 0, incl = 0;
+    if (qty != 0 && amount != 0) {
+        excl = sfg_RoundTo(2, amount / qty);
+        incl = sfg_RoundTo(2, excl * (1 + kVatRate / 100));
+    }
+    const QString reference = f.raw("REFERENCE");
+    // Each number's text once: the prices stand in four columns each.
+    const QString qtyText = sfg_NumText(qty), exclText = sfg_NumText(excl), inclText = sfg_NumText(incl);
+    return insert.build({
+        { "CO", context.co },
+        { "Branch", context.stkBranch },
+        { "StockCode", f.raw("CODE") },
+        { "LinkCode", QString() },
+        { "TxTp", typeOf(f.raw("TCODE"), f.raw("DC")) },
+        { "TranDate", f.raw("TXDATE") },
+        { "AP", QString::number(period) },
+        { "DocNo", cutText(reference, 20) },
+        { "RefNo", cutText(f.raw("ORDERNUM"), 30) },
+        { "Qty", qtyText },
+        { "LinkQty", qtyText },
+        { "Price", exclText },
+        { "Amount", sfg_NumText(amount) },
+        { "DrCr", f.raw("DC") },
+        { "TaxAmount", sfg_NumText(f.rawNumber(row.indexOf("VAT"))) },
+        { "TaxRate", QStringLiteral("15") },
+        { "TaxIndicator", "E" },
+        { "LastCostExcl", exclText },
+        { "LastCostIncl", inclText },
+        { "AvgCostExcl", exclText },
+        { "AvgCostIncl", inclText },
+        { "Adjustment", QString() },
+        { "Details", cutText(reference, 50) },
+        { "Onhand", sfg_NumText(f.rawNumber(row.indexOf("ONHAND"))) },
+        { "WH", "01" },
+        { "RebateAmnt", "0" },
+        { "Supervisor", QString() },
+        { "BatchNo", QString() },
+        { "DTODate", context.runDate },
+        { "DTOTime", context.runTime },
+        { "DTOUser", context.userCode },
+        { "DTOMacID", context.pcName },
+        { "KitQty", "0" },
+        { "Version", context.version },
+        { "Units", "1" },
+        { "RebateAvgExcl", "0" },
+        { "LineNo", "0" },
+        { "Cases", "0" },
+    });
+}
+
+RowResult STKTxanImport::rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches)
+{
+    const int period = lookups.period(row.field("TXDATE"));
+    batches.append(RowBatch{ { insertStatement(row, context, period) } });
+    return RowResult::write();
+}
+
+// The window.
+
+TfrmIQC150::TfrmIQC150(QWidget *parent)
+    : TStagedWindow("IQC150", "Stock Transaction Import", "Stocks : Import Stock Transactions (STKTxan)",
+                    std::make_unique<STKTxanImport>(), parent)
+{
+    addText("This stock transactions table is impoted from CSV Import Table StocTran", 0);
+    addTruncateBox("Truncate STKTxan before Importing Data", false, 1);
+    m_lblRecs = new QLabel("Records Found : 0");
+    m_lblRecs->setObjectName("lblRecs");
+    body()->addWidget(m_lblRecs, 2, 0);
+    addCounters(3, false);
+    watchRuns();
+}
+
+void TfrmIQC150::showCounts()
+{
+    m_lblRecs->setText("Records Found : " + QString::number(static_cast<STKTxanImport &>(member()).records));
+}
+
+FormSpec TfrmIQC150::form()
+{
+    return stagedFormSpec<TfrmIQC150, STKTxanImport>("IQC150", "Stock Transaction Import", ClearOption::None);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// TfrmIQC410 "Import Invoices / Credit Notes": one run of two stages into
+// DOCHeader and DOCDetails. First the IQ invoices (type I) and credit notes
+// (type C) of IQInvoices with their IQInvItems lines; then the till sales of
+// IQSales with their IQTillHist rows (items and tenders). One document a
+// row: its lines' inserts then the header's, one transaction. A failed
+// batch, or a number column that holds no number, ends the whole run: the
+// till sales do not start after a failure of the invoice stage.
+//
+// Lines find their stock item in the company stock master by company, stock
+// branch and code (kept for the run: the run writes no stock); a line whose
+// item is missing is skipped and counted. A sale whose type maps to no
+// transaction type is not written and is counted. Split tenders add up.
+// Dates are read from the first ten characters of the staging text and
+// compared by calendar day, whatever the separator.
+#include "stagedwindow.h"
+#include "txanlookups.h"
+#include <QHash>
+#include <optional>
+
+class DocumentRow;
+
+class InvoiceImport : public StagedMember
+{
+public:
+    enum class DocType { All, Invoices, CreditNotes };
+
+    QString formCode() const override { return QStringLiteral("IQC410"); }
+    QString startMessage() const override { return QStringLiteral("Importing IQInvoice Documents....."); }
+    QString noDataMessage() const override { return QStringLiteral("No invoices, credit notes or till sales to import"); }
+    QString rowCounter(qint64 row, qint64 total) const override
+    {
+        return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
+    }
+    RunMessage finalMessage(const RunSummary &summary) const override;
+    ClearingBatches clearingBatches(const RunContext &context) const override;
+    void windowShown() override;
+    bool beforeRun(RunContext &context) override;
+    RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+    void rowFailed(qint64 number, const QString &reason) override;
+    void afterRun(RunSummary &summary) override;
+
+    QStringList documentTypes() const override { return { "all", "invoices", "credit-notes" }; }
+    void setDocumentType(const QString &name) override;
+    bool takesFromDate() const override { return true; }
+    void setFromDate(const QString &text) override { m_from = text; }
+    QString fromDate() const override { return m_from; }
+    bool prepare() override;
+    std::unique_ptr<RowSource> makeSource() override;
+
+    DocType docType = DocType::All;
+    // Filled when the window is shown.
+    qint64 invoiceCount = 0;
+    qint64 salesCount = 0;
+
+    // The staging queries of the two stages and their counts.
+    QString invoiceQuery() const;
+    QString invoiceCountQuery() const;
+    QString salesQuery() const;
+    QString salesCountQuery() const;
+
+    // What a stage did, for the summary.
+    struct Stage
+    {
+        qint64 read = 0;
+        qint64 written = 0;
+    };
+    Stage invoices, sales;
+    qint64 skippedLines = 0;   // stock item missing
+    qint64 unmappedSales = 0;  // sale type without a transaction type
+
+    // The stock master columns a line takes; nothing when the item is missing.
+    struct StockItem
+    {
+        QString dept, subDept, packSize, serialTrack, barCode, sizeItem, fabricItem;
+    };
+    // False when the look-up failed (shown).
+    bool stockItem(const QString &code, const RunContext &context, std::optional<StockItem> *item);
+
+    // The transaction type and side of a till sale's type; empty when none.
+    static QPair<QString, QString> saleTypes(const QString &saleType);
+
+private:
+    QString invoiceWhere() const;
+    QString salesWhere() const;
+    // A document's statements; false with the column holding no number.
+    bool invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements, QString *bad);
+    bool saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp, const QString &drCr,
+                        QStringList *statements, QString *bad);
+
+    QString m_from;
+    QHash<QString, std::optional<StockItem>> m_stock;
+    TxanLookups m_rates;
+};
+
+class TfrmIQC410 : public TStagedWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmIQC410(QWidget *parent = nullptr);
+    static FormSpec form();
+
+    InvoiceImport &invoices() const { return static_cast<InvoiceImport &>(member()); }
+
+protected:
+    void applyChoices() override;
+    void showCounts() override;
+
+private:
+    QLineEdit *m_edIQInvoices = nullptr;
+    QLineEdit *m_edIQSales = nullptr;
+    QLineEdit *m_edStartDate = nullptr;
+    QRadioButton *m_rbInvoices = nullptr;
+    QRadioButton *m_rbCRNotes = nullptr;
+};

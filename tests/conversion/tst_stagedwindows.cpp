@@ -1,0 +1,103 @@
+// The windows of the staging conversions under the offscreen platform:
+// their controls as they open (counts, the earliest date, the document type,
+// the truncation box), Process through the window (the time started, the
+// counter), and a date the box cannot read refused before anything runs.
+#include "companyworkstation.h"
+#include "conversion/frmiqc140.h"
+#include "conversion/frmiqc150.h"
+#include "conversion/frmiqc410.h"
+#include "session/statuspanelbar.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+class TestStagedWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CompanyWorkstation> ws;
+
+    template <class W>
+    std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>();
+        w->show();
+        QTest::qWait(0);
+        return w;
+    }
+    template <class T>
+    static T *child(QWidget *w, const char *name)
+    {
+        return w->findChild<T *>(name);
+    }
+
+private slots:
+    void init()
+    {
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
+        ws->execStaging({ "INSERT INTO IQInvoices ([NUMBER], ACCNUM, DOCUMENT, DOCTYPE, INVDATE, TOTAL, TOTALVAT, "
+                          "Created) VALUES ('1', 'S1', 'G1', 'G', '2024-02-20', '10', '0', '2024-02-20 10:00:00')",
+                          "INSERT INTO IQInvoices ([NUMBER], ACCNUM, DOCUMENT, DOCTYPE, INVDATE, TOTAL, TOTALVAT, "
+                          "Created) VALUES ('2', 'S1', 'R2', 'R', '2024/02/10', '-10', '0', '2024-02-10 10:00:00')",
+                          "INSERT INTO IQInvoices (DOCUMENT, DOCTYPE) VALUES ('I1', 'I')",
+                          "INSERT INTO IQInvItems (ACCNUM, DOCUMENT, PARTNO, QTY, PRICEEXC, PRICEINC, LINETOTALEXCL, "
+                          "LINETOTALINCL, VATRate) VALUES ('S1', 'G1', 'P1', '1', '10', '10', '10', '10', '0')",
+                          "INSERT INTO IQStocTran (CODE, TXDATE) VALUES ('P1', '2024/03/01')",
+                          "INSERT INTO IQSales (SALENUM) VALUES ('1')" });
+    }
+    void cleanup() { ws.reset(); }
+
+    void receipts()
+    {
+        const auto w = open<TfrmIQC140>();
+        QCOMPARE(w->windowTitle(), QString("Import Stock Receipts (GRVs) / Supplier Returns"));
+        QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC140"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edHdrCnt")->text(), QString("1"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edStartDate")->text(), QString("2024/02/10"));
+        QVERIFY(child<QRadioButton>(w.get(), "rbALL")->isChecked());
+        QVERIFY(child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
+        QCOMPARE(child<QCheckBox>(w.get(), "chkTruncate")->text(), QString("Trucate Doument Tables before Importing"));
+        QCOMPARE(child<QLabel>(w.get(), "lblTimeStarted")->text(), QString("Time Started : 99:99:99"));
+
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(w->lastSummary().rowsWritten, qint64(1));
+        QVERIFY(child<QLabel>(w.get(), "lblTimeStarted")->text() != "Time Started : 99:99:99");
+        QCOMPARE(child<QLabel>(w.get(), "lblCnt")->text(), QString("Processing Documents : 2/2"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Begin Process ?"));
+
+        // A date the box cannot read: nothing runs, nothing is cleared.
+        child<QLineEdit>(w.get(), "edStartDate")->setText("20/02/2024");
+        w->dxProcessClick();
+        QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
+        QCOMPARE(ws->rows("SELECT count(*) FROM STKGRVHead"), QStringList{ "1" });
+    }
+
+    void stockTransactions()
+    {
+        const auto w = open<TfrmIQC150>();
+        QCOMPARE(w->windowTitle(), QString("Stock Transaction Import"));
+        QCOMPARE(child<QLabel>(w.get(), "lblRecs")->text(), QString("Records Found : 1"));
+        QVERIFY(!child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(ws->rows("SELECT StockCode FROM STKTxan"), QStringList{ "P1" });
+    }
+
+    void invoices()
+    {
+        const auto w = open<TfrmIQC410>();
+        QCOMPARE(w->windowTitle(), QString("Import Invoices / Credit Notes"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edIQInvoices")->text(), QString("1"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edIQSales")->text(), QString("1"));
+        QVERIFY(child<QLineEdit>(w.get(), "edStartDate")->text().isEmpty());
+        QVERIFY(child<QRadioButton>(w.get(), "rbALL")->isChecked());
+        QVERIFY(child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
+    }
+};
+
+QTEST_MAIN(TestStagedWindows)
+#include "tst_stagedwindows.moc"

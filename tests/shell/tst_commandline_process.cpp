@@ -1,0 +1,161 @@
+// The conversions of the staging tables run as the program itself on a fresh
+// demo workstation: after the stock sample's conversion and the staging
+// samples' loads, the stock receipts and returns and the stock transactions
+// convert whole; a letter in one document's total stops the run at that
+// document with status 1, the documents before it kept; nothing to convert
+// exits 1; wrong choices are usage errors.
+#include "testsupport.h"
+#include <QtTest>
+
+class TestCommandLineProcess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString demo, home;
+
+    ProgramRun run(QStringList arguments)
+    {
+        arguments << "--settings" << demo + "/workstation.cnf" << "--home" << home << "--user" << "DEMO";
+        return runProgram(IQC_PROGRAM, arguments, "DEMO");
+    }
+    QStringList company(const QString &sql) const { return readColumn(demo + "/company.db", sql); }
+    QStringList staging(const QString &sql) const { return readColumn(demo + "/staging.db", sql); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        demo = dir->filePath("demo");
+        home = dir->filePath("home");
+        const ProgramRun made = runProgram(IQC_PROGRAM, { "demo", demo });
+        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        const ProgramRun stock = run({ "convert", "IQC100", demo + "/samples/STOCK.TXT" });
+        QVERIFY2(stock.exit == 0, qPrintable(stock.err));
+        for (const auto &[form, file] : QList<QPair<QString, QString>>{ { "IQC110", "IQINVOICES.TXT" },
+                                                                         { "IQC120", "IQINVITEMS.TXT" },
+                                                                         { "IQC122", "IQSTOCTRAN.TXT" },
+                                                                         { "IQC121", "IQSALES.TXT" },
+                                                                         { "IQC125", "IQTENDERDETAIL.TXT" },
+                                                                         { "IQC126", "IQTILLHIST.TXT" } }) {
+            const ProgramRun load = run({ "load", form, demo + "/samples/" + file, "--clear", "truncate" });
+            QVERIFY2(load.exit == 0, qPrintable(load.err));
+        }
+    }
+    void cleanup() { dir.reset(); }
+
+    void receiptsAndReturns()
+    {
+        const ProgramRun r = run({ "process", "IQC140" });
+        QVERIFY2(r.exit == 0, qPrintable(r.err + r.out));
+        QVERIFY2(r.err.contains("every company"), qPrintable(r.err));
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        const QString documents = staging("SELECT count(*) FROM IQInvoices WHERE DOCTYPE IN ('G', 'R') AND EXISTS "
+                                          "(SELECT 1 FROM IQInvItems L WHERE L.ACCNUM = IQInvoices.ACCNUM AND "
+                                          "L.DOCUMENT = IQInvoices.DOCUMENT)").value(0);
+        const QString lines = staging("SELECT count(*) FROM IQInvItems L JOIN IQInvoices H ON L.ACCNUM = H.ACCNUM "
+                                      "AND L.DOCUMENT = H.DOCUMENT WHERE H.DOCTYPE IN ('G', 'R')").value(0);
+        QVERIFY(documents.toInt() > 0);
+        QCOMPARE(m.captured(3), documents);
+        QCOMPARE(company("SELECT count(*) FROM STKGRVHead"), QStringList{ documents });
+        QCOMPARE(company("SELECT count(*) FROM STKGRVDetl"), QStringList{ lines });
+        // The items of the staging stock master give the descriptions.
+        QCOMPARE(company("SELECT count(*) FROM STKGRVDetl WHERE Description1 = ''"), QStringList{ "0" });
+
+        // Returns only, without clearing: the returns are added.
+        const ProgramRun returns = run({ "process", "IQC140", "--doc-type", "returns", "--clear", "none", "--from", "" });
+        QVERIFY2(returns.exit == 0, qPrintable(returns.err));
+        QCOMPARE(company("SELECT count(*) FROM STKGRVHead WHERE TxTp = 'STKRTD'"), QStringList{ "2" });
+    }
+
+    void letterInTotal()
+    {
+        runOnSqliteFile(demo + "/staging.db", { "UPDATE IQInvoices SET TOTAL = '72g.00' WHERE DOCUMENT = 'GRV5002'" });
+        const ProgramRun r = run({ "process", "IQC140" });
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("GRV5002") && r.err.contains("TOTAL"), qPrintable(r.err));
+        QCOMPARE(company("SELECT DocNo FROM STKGRVHead"), QStringList{ "GRV5001" });
+    }
+
+    void stockTransactions()
+    {
+        const ProgramRun r = run({ "process", "IQC150", "--clear", "truncate" });
+        QVERIFY2(r.exit == 0, qPrintable(r.err + r.out));
+        const QString rows = staging("SELECT count(*) FROM IQStocTran").value(0);
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        QCOMPARE(m.captured(2), rows);
+        QCOMPARE(m.captured(3), rows);
+        QCOMPARE(company("SELECT count(*) FROM STKTxan"), QStringList{ rows });
+    }
+
+    // Invoices, credit notes and till sales: one header per document with
+    // lines (or sale with till history); the summary tells both stages.
+    void invoicesAndSales()
+    {
+        const ProgramRun r = run({ "process", "IQC410" });
+        QVERIFY2(r.exit == 0, qPrintable(r.err + r.out));
+        const QString documents = staging("SELECT count(*) FROM IQInvoices H WHERE DOCTYPE IN ('I', 'C') AND EXISTS "
+                                          "(SELECT 1 FROM IQInvItems L WHERE L.ACCNUM = H.ACCNUM AND "
+                                          "L.DOCUMENT = H.DOCUMENT)").value(0);
+        const QString sales = staging("SELECT count(*) FROM IQSales S WHERE EXISTS (SELECT 1 FROM IQTillHist T WHERE "
+                                      "T.SALENUM = S.SALENUM AND T.TILL = S.TILLNUM AND T.MAINTYPE = S.SALETYPE AND "
+                                      "T.TRADINGDATE = S.DATE)").value(0);
+        QVERIFY(documents.toInt() > 0 && sales.toInt() > 0);
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader").value(0).toInt(), documents.toInt() + sales.toInt());
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader H WHERE NOT EXISTS (SELECT 1 FROM DOCDetails D WHERE "
+                         "D.DocNo = H.DocNo)"),
+                 QStringList{ "0" });
+        QVERIFY2(r.err.contains("till sales: documents read") && r.err.contains("lines skipped"), qPrintable(r.err));
+    }
+
+    // A failing invoice batch ends the run: no till sale is written.
+    void failingInvoiceBatch()
+    {
+        const QString longNumber = "'INV7002" + QString(53, 'X') + "'";
+        runOnSqliteFile(demo + "/staging.db", { "UPDATE IQInvoices SET DOCUMENT = " + longNumber + " WHERE DOCUMENT = 'INV7002'",
+                                                "UPDATE IQInvItems SET DOCUMENT = " + longNumber + " WHERE DOCUMENT = 'INV7002'" });
+        const ProgramRun r = run({ "process", "IQC410" });
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(company("SELECT count(*) FROM DOCHeader WHERE Account = 'CASH' AND Name = 'CASH SALE' AND "
+                         "DocNo NOT LIKE 'INV%' AND DocNo NOT LIKE 'CRN%'"),
+                 QStringList{ "0" });
+        QCOMPARE(company("SELECT DocNo FROM DOCHeader ORDER BY DocNo"), (QStringList{ "CRN7004", "CRN7005", "INV7001" }));
+    }
+
+    void nothingToConvert()
+    {
+        runOnSqliteFile(demo + "/staging.db", { "DELETE FROM IQStocTran" });
+        const ProgramRun r = run({ "process", "IQC150" });
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("No stock transactions to import"), qPrintable(r.err));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no form") << QStringList{ "process" };
+        QTest::newRow("unknown form") << QStringList{ "process", "IQC100" };
+        QTest::newRow("doc type") << QStringList{ "process", "IQC140", "--doc-type", "invoices" };
+        QTest::newRow("doc type of IQC150") << QStringList{ "process", "IQC150", "--doc-type", "all" };
+        QTest::newRow("from of IQC150") << QStringList{ "process", "IQC150", "--from", "2024/01/01" };
+        QTest::newRow("delete") << QStringList{ "process", "IQC150", "--clear", "delete" };
+        QTest::newRow("file") << QStringList{ "process", "IQC150", "FILE" };
+    }
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        QCOMPARE(run(arguments).exit, 2);
+    }
+
+    void badDate()
+    {
+        const ProgramRun r = run({ "process", "IQC140", "--from", "2024/02/30" });
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(company("SELECT count(*) FROM STKGRVHead"), QStringList{ "0" });
+    }
+};
+
+QTEST_MAIN(TestCommandLineProcess)
+#include "tst_commandline_process.moc"
