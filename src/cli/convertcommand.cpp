@@ -6,6 +6,7 @@
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
 #include "run/runcore.h"
+#include "run/runjournal.h"
 #include "run/runmember.h"
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
@@ -52,6 +53,7 @@ int cmd_Convert(const ProgramOptions &options)
     // The window opens.
     const std::unique_ptr<RunMember> member = form->makeMember();
     member->windowShown();
+    scv_WarnUnfinishedRun(form->code);
 
     QElapsedTimer clock;
     clock.start();
@@ -79,6 +81,7 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
+    run.setInputName(QFileInfo(file).absoluteFilePath());
     RunSummary summary = run.process(clear);
     progress.finish();
     summary.seconds = clock.nsecsElapsed() / 1e9;

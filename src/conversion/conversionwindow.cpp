@@ -3,6 +3,7 @@
 #include "gridrows.h"
 #include "run/runcore.h"
 #include "run/runguard.h"
+#include "run/runjournal.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
 #include "session/dialogseam.h"
@@ -252,6 +253,7 @@ void TConversionWindow::FormShow()
 {
     m_edCSVFile->setFocus();
     m_member->windowShown();
+    scv_WarnUnfinishedRun(m_form.formCode);
 }
 
 void TConversionWindow::closeEvent(QCloseEvent *event)
@@ -302,6 +304,8 @@ void TConversionWindow::btnLoadCSVClick()
     }
     switch (result.status) {
     case ExportReadResult::Status::Loaded:
+        m_loadedFile = path;
+        [[fallthrough]];
     case ExportReadResult::Status::ZeroBytes:
         sfg_DisplayBar("Info", "Rows Imported : " + QString::number(m_model->recordCount()), m_statusBar,
                        kMessagePanel);
@@ -332,8 +336,21 @@ void TConversionWindow::dxProcessClick()
     GridRows rows(m_model->table());
     BatchTarget company(BatchTarget::Database::Company);
     RunCore run(*m_member, rows, company, *this);
+    run.setInputName(m_loadedFile);
     Holding running(m_running);
     m_lastSummary = run.process(chosenClearing());
+    // A run that did not complete says what it imported, instead of the
+    // loaded file's row count still standing there.
+    switch (m_lastSummary.outcome) {
+    case RunSummary::Outcome::Completed:
+    case RunSummary::Outcome::Declined:
+    case RunSummary::Outcome::NoData:
+        break;
+    default:
+        sfg_ResetStatusBar(m_statusBar, kMessagePanel);
+        sfg_DisplayBar("Error", m_lastSummary.statusText(), m_statusBar, kMessagePanel);
+        break;
+    }
 }
 
 void TConversionWindow::resetMessage() { sfg_ResetStatusBar(m_statusBar, kMessagePanel); }

@@ -115,6 +115,7 @@ private:
     bool m_running = false;
     bool m_percentShown = false;
     RunSummary m_lastSummary;
+    QString m_loadedFile;   // the file the grid holds
     QElapsedTimer m_sinceMessages;
 };
 

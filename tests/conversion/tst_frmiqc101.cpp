@@ -238,7 +238,7 @@ private slots:
 
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Department Master?"));
         QCOMPARE(departments().size(), 14);
         QCOMPARE(departments().first(), QString("001"));
         QCOMPARE(gStatusMsg1, QString("Department Master Imported"));
