@@ -17,6 +17,10 @@
 #include "session/sessionstate.h"
 #include "testsupport.h"
 #include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <QtTest>
 
 namespace {
@@ -167,6 +171,36 @@ private slots:
         SqlLog::setDryRun(false);
         QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(codes(), QStringList{ "KEEP" });
+    }
+
+    // A batch takes the write lock when its transaction begins: while
+    // another connection (here on another thread) writes, the batch waits
+    // for it instead of failing with "database is locked" halfway.
+    void batchWaitsForAnotherWriter()
+    {
+        std::atomic<bool> locked = false;
+        std::thread writer([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+                db.setDatabaseName(companyDb);
+                db.open();
+                QSqlQuery q(db);
+                q.exec("BEGIN IMMEDIATE");
+                q.exec("INSERT INTO T1 (CO, Code) VALUES ('01', 'W')");
+                locked = true;
+                QThread::msleep(300);
+                q.exec("COMMIT");
+            }
+            QSqlDatabase::removeDatabase("writer");
+        });
+        while (!locked)
+            QThread::msleep(1);
+        QString error;
+        const bool ok = TgData::instance().Salvern.executeBatch(
+            { "INSERT INTO T1 ([CO], [Code]) SELECT '01', 'B' + CAST(COUNT(*) AS nvarchar(5)) FROM T1" }, &error);
+        writer.join();
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(codes(), QStringList({ "KEEP", "W", "B2" }));
     }
 
     // SQL Server: an application lock of the session, claimed without waiting.
