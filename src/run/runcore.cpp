@@ -26,7 +26,6 @@ QString plural(qint64 n, const QString &noun)
     // "records" -> "1 record"
     return QString::number(n) + ' ' + (n == 1 && noun.endsWith('s') ? noun.chopped(1) : noun);
 }
-}
 
 // What a clearing batch does, in words: "the rows of company 01 (branch
 // 001) in STKDept are deleted first", "STKMaster and STKPrice are emptied
@@ -68,6 +67,7 @@ QString describeClearing(const QStringList &statements)
     if (parts.isEmpty())
         return QStringLiteral("nothing is cleared first");
     return parts.join("; ");
+}
 }
 
 RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display)

@@ -11,8 +11,8 @@ QString RunSummary::line() const
 {
     return "form " + form + ", rows read " + QString::number(rowsRead) + ", rows written "
         + QString::number(rowsWritten) + ", statements " + QString::number(statements) + ", failures "
-        + QString::number(failures())
-        + (emptyLines > 0 ? ", empty lines " + QString::number(emptyLines) : QString()) + ", seconds " + QString::number(seconds, 'f', 2)
+        + QString::number(failures()) + ", seconds " + QString::number(seconds, 'f', 2)
+        + (emptyLines > 0 ? ", empty lines " + QString::number(emptyLines) : QString())
         + (dryRun ? ", dry run: nothing written" : "");
 }
 

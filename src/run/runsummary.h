@@ -46,7 +46,7 @@ struct RunSummary
     void addFailedRow(qint64 number);
 
     // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02"
-    // (", empty lines n" after the failures when there were any).
+    // (", empty lines n" after the seconds when there were any).
     QString line() const;
     // The window's status after a run that did not complete: what was
     // imported ("Nothing was imported", "12 rows imported before the run stopped").

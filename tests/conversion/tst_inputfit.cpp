@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(summary.rowsWritten, qint64(records));
         QCOMPARE(summary.rowsRead, qint64(records));
         QVERIFY(summary.emptyLines >= records);
-        QVERIFY(summary.line().contains(", empty lines " + QString::number(summary.emptyLines) + ","));
+        QVERIFY(summary.line().endsWith(", empty lines " + QString::number(summary.emptyLines)));
         QCOMPARE(ws->column("SELECT COUNT(*) FROM STKDept WHERE DeptCode = ''").value(0), QString("0"));
         // The question counts records, not lines.
         QVERIFY2(ws->dialogs().ofKind("question").value(0).text.endsWith(
