@@ -6,6 +6,7 @@
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
 #include "run/runcore.h"
+#include "run/runjournal.h"
 #include "run/runmember.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
@@ -49,6 +50,7 @@ int cmd_Convert(const ProgramOptions &options)
     // The window opens.
     const std::unique_ptr<RunMember> member = form->makeMember();
     member->windowShown();
+    scv_WarnUnfinishedRun(form->code);
 
     QElapsedTimer clock;
     clock.start();
@@ -71,6 +73,7 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
+    run.setInputName(QFileInfo(file).absoluteFilePath());
     RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file

@@ -6,6 +6,7 @@
 #include "session/batchtarget.h"
 #include "staging/stagingload.h"
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 int cmd_Load(const ProgramOptions &options)
 {
@@ -27,6 +28,7 @@ int cmd_Load(const ProgramOptions &options)
         return ExitUsage;   // not a staging loader: the catalogue is wrong
     StagingLoad &load = *loader;
     load.windowShown();
+    scv_WarnUnfinishedRun(given.form->code);
     QStringList names;
     if (!load.findTable() || !load.loadFields(&names)) {
         progress.message("error: the staging table " + load.form().table + " cannot be read or is missing");
@@ -39,6 +41,7 @@ int cmd_Load(const ProgramOptions &options)
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
     RunCore run(load, *lines, staging, display);
+    run.setInputName(QFileInfo(given.file).absoluteFilePath());
     RunSummary summary = run.process(given.clear);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -81,6 +81,7 @@ int cmd_Process(const ProgramOptions &options)
     if (!member)
         return ExitUsage;   // not a staged conversion: the catalogue is wrong
     member->windowShown();
+    scv_WarnUnfinishedRun(form->code);
     if (!options.docType.isEmpty())
         member->setDocumentType(options.docType);
     if (options.fromGiven)

@@ -161,6 +161,8 @@ void TConversionWindow::btnLoadCSVClick()
     }
     switch (result.status) {
     case ExportReadResult::Status::Loaded:
+        m_loadedFile = path;
+        [[fallthrough]];
     case ExportReadResult::Status::ZeroBytes:
         showMessage("Info", "Rows Imported : " + QString::number(m_model->recordCount()));
         break;
@@ -190,6 +192,7 @@ void TConversionWindow::dxProcessClick()
     GridRows rows(m_model->table());
     BatchTarget company(BatchTarget::Database::Company);
     RunCore run(*m_member, rows, company, *this);
+    run.setInputName(m_loadedFile);
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));
 }

@@ -78,6 +78,7 @@ private:
     QAction *m_acImportCSV = nullptr;
     QAction *m_acProcess = nullptr;
 
+    QString m_loadedFile;   // the file the grid holds
     QElapsedTimer m_sinceMessages;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/textencoding.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 
 namespace {
@@ -151,6 +152,14 @@ ExportReadResult ExportReader::read(const QString &path, ExportTable &table, Loa
 
     QFile file(path);
     const QString shown = QDir::toNativeSeparators(path);
+    // A pipe or a device would block the open or the read, or never end:
+    // only ordinary files are read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return failure(Status::OpenFailed,
+                       "Cannot open file \"" + shown + "\": "
+                           + (info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not an ordinary file")),
+                       table);
     if (!file.open(QIODevice::ReadOnly))
         return failure(Status::OpenFailed, "Cannot open file \"" + shown + "\". " + file.errorString(), table);
     const qint64 total = file.size();

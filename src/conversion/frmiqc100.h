@@ -30,6 +30,8 @@ public:
     QString confirmQuestion() const override { return QStringLiteral("Import Stock Master ?"); }
     QString startMessage() const override { return QStringLiteral("Importing Stock CSV Data....."); }
     QString completionMessage() const override { return QStringLiteral("Stock Master Imported"); }
+    // Field 146 of a record is the last one read.
+    int lastFieldRead() const override { return 145; }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // The prices of every run start yesterday, by the server's date when

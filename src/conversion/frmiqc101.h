@@ -12,6 +12,8 @@ public:
     QString formCode() const override { return QStringLiteral("IQC101"); }
     QString confirmQuestion() const override { return QStringLiteral("Import Department Master?"); }
     QString completionMessage() const override { return QStringLiteral("Department Master Imported"); }
+    // Field 23 of a record is the last one read.
+    int lastFieldRead() const override { return 22; }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
 

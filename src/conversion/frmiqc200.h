@@ -27,6 +27,8 @@ public:
     QString formCode() const override { return QStringLiteral("IQC200"); }
     QString confirmQuestion() const override { return QStringLiteral("Import Debtors Master ?"); }
     QString completionMessage() const override { return QStringLiteral("Debtors Master Imported"); }
+    // Field 63 of a record is the last one read.
+    int lastFieldRead() const override { return 62; }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the password defaults of the new accounts from the settings.

@@ -19,6 +19,8 @@ public:
     QString formCode() const override { return QStringLiteral("IQC201"); }
     QString confirmQuestion() const override { return QStringLiteral("Import Debtors Transactions ?"); }
     QString completionMessage() const override { return QStringLiteral("Debtors Transactions Imported"); }
+    // Field 35 of a record is the last one read.
+    int lastFieldRead() const override { return 34; }
     ClearingBatches clearingBatches(const RunContext &context) const override;
 
     // The transaction and document types of an IQ code (trimmed); both

@@ -30,6 +30,8 @@ public:
     QString formCode() const override { return QStringLiteral("IQC300"); }
     QString confirmQuestion() const override { return QStringLiteral("Import Creditors Master ?"); }
     QString completionMessage() const override { return QStringLiteral("Creditors Master Imported"); }
+    // Field 70 of a record is the last one read.
+    int lastFieldRead() const override { return 69; }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the creditor parameters of the branch information.

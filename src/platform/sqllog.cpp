@@ -21,6 +21,81 @@ QString terminated(const QString &statement)
     return statement.left(end) + " ;";
 }
 
+// Line breaks inside literals written outside the quotes: 'a' CR LF 'GO'
+// becomes ('a'+CHAR(13)+CHAR(10)+'GO') (N'..' pieces stay N'..'). A tool that splits
+// the log at lines reading GO then finds no such line inside a value, and
+// the batch replays exactly what was sent.
+QString breaksOutsideLiterals(const QString &statement)
+{
+    if (!statement.contains('\r') && !statement.contains('\n'))
+        return statement;
+    QString out;
+    out.reserve(statement.size() + 32);
+    const qsizetype n = statement.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = statement[i];
+        if (c != '\'') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A literal from i to its closing quote; N'..' when an N stands
+        // right before it (and is not the end of a longer word).
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (statement[j] == '\'') {
+                if (j + 1 < n && statement[j + 1] == '\'') {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        const qsizetype end = std::min(j + 1, n);
+        const QStringView literal = QStringView(statement).mid(i + 1, std::max<qsizetype>(0, std::min(j, n) - i - 1));
+        if (!literal.contains(u'\r') && !literal.contains(u'\n')) {
+            out += QStringView(statement).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const bool national = !out.isEmpty() && (out.back() == 'N' || out.back() == 'n')
+            && (out.size() < 2 || !(out[out.size() - 2].isLetterOrNumber() || out[out.size() - 2] == '_'));
+        if (national)
+            out.chop(1);
+        const QString open = national ? QStringLiteral("N'") : QStringLiteral("'");
+        // CHAR(13) and CHAR(10) are the same characters in every code page;
+        // joined to an N'..' piece the whole stays national text.
+        const QString charFn = QStringLiteral("CHAR(");
+        out += '(';
+        QString piece;
+        bool first = true;
+        const auto flush = [&] {
+            if (!piece.isEmpty() || first) {
+                if (!first)
+                    out += '+';
+                out += open + piece + '\'';
+                first = false;
+            }
+            piece.clear();
+        };
+        for (const QChar ch : literal) {
+            if (ch == '\r' || ch == '\n') {
+                flush();
+                out += '+' + charFn + (ch == '\r' ? "13)" : "10)");
+                continue;
+            }
+            piece += ch;
+        }
+        if (!piece.isEmpty())
+            flush();
+        out += ')';
+        i = end;
+    }
+    return out;
+}
+
 // The local time of the comment lines, worked out once a second.
 QString timestamp()
 {
@@ -44,7 +119,7 @@ void write(const char *kind, const QString &connection, const QString &database,
         + (database.isEmpty() ? QString() : " (" + database + ")") + ", "
         + timestamp() + (g_dryRun ? ", dry run" : "") + "\r\n";
     for (const QString &s : maskSecrets(statements))
-        text += terminated(s) + "\r\n";
+        text += terminated(breaksOutsideLiterals(s)) + "\r\n";
     text += "GO\r\n";
     g_file->write(text.toUtf8());
     g_file->flush();

@@ -1,5 +1,6 @@
 #include "sqlsecrets.h"
 #include <QList>
+#include <cstring>
 
 namespace {
 const QString kMask = QStringLiteral("'********'");
@@ -68,12 +69,45 @@ QString maskSecrets(const QString &statement)
     const QList<Token> tokens = tokenize(statement);
     QList<const Token *> toMask;
 
-    // name = 'value' (SET lists and WHERE clauses)
-    for (qsizetype k = 0; k + 2 < tokens.size(); ++k) {
-        if (tokens[k].kind == Token::Word && isSecretColumn(textOf(statement, tokens[k]))
-            && tokens[k + 1].kind == Token::Punct && statement[tokens[k + 1].begin] == '='
-            && tokens[k + 2].kind == Token::Literal)
-            toMask.append(&tokens[k + 2]);
+    // name = 'value' in SET lists and WHERE clauses, with any comparison
+    // (=, <>, !=, <, >, LIKE, NOT LIKE, IN (...)) and N'..' literals.
+    const auto isPunct = [&](qsizetype k, const char *set) {
+        return k < tokens.size() && tokens[k].kind == Token::Punct && strchr(set, statement[tokens[k].begin].toLatin1());
+    };
+    const auto isWord = [&](qsizetype k, const char *word) {
+        return k < tokens.size() && tokens[k].kind == Token::Word
+            && textOf(statement, tokens[k]).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    const auto isLiteral = [&](qsizetype k) { return k < tokens.size() && tokens[k].kind == Token::Literal; };
+    for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].kind != Token::Word || !isSecretColumn(textOf(statement, tokens[k])))
+            continue;
+        qsizetype m = k + 1;
+        bool list = false;
+        if (isPunct(m, "=<>!")) {
+            while (isPunct(m, "=<>!"))
+                ++m;
+        } else {
+            if (isWord(m, "NOT"))
+                ++m;
+            if (isWord(m, "LIKE")) {
+                ++m;
+            } else if (isWord(m, "IN") && isPunct(m + 1, "(")) {
+                m += 2;
+                list = true;
+            } else {
+                continue;
+            }
+        }
+        // The literal, or each literal of the list up to its ")".
+        for (; m < tokens.size(); ++m) {
+            if (isWord(m, "N") && isLiteral(m + 1))
+                ++m;
+            if (isLiteral(m))
+                toMask.append(&tokens[m]);
+            if (!list || isPunct(m, ")"))
+                break;
+        }
     }
 
     // INSERT ... (columns) VALUES (values): mask by position.

@@ -1,12 +1,74 @@
 #include "runcore.h"
 #include "rowsource.h"
 #include "rundisplay.h"
+#include "formspec.h"
 #include "runguard.h"
 #include "runmember.h"
+#include "platform/dbconnection.h"
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
+#include "session/sessionstate.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+
+namespace {
+QString joined(const QStringList &names)
+{
+    if (names.size() <= 1)
+        return names.value(0);
+    return QStringList(names.mid(0, names.size() - 1)).join(", ") + " and " + names.last();
+}
+
+QString plural(qint64 n, const QString &noun)
+{
+    // "records" -> "1 record"
+    return QString::number(n) + ' ' + (n == 1 && noun.endsWith('s') ? noun.chopped(1) : noun);
+}
+
+// What a clearing batch does, in words: "the rows of company 01 (branch
+// 001) in STKDept are deleted first", "STKMaster and STKPrice are emptied
+// first (every company's rows)", "nothing is cleared first".
+QString describeClearing(const QStringList &statements)
+{
+    static const QRegularExpression table(
+        R"(^\s*(TRUNCATE\s+TABLE|DELETE\s+FROM)\s+(?:\[?dbo\]?\.)?\[?(\w+)\]?)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression company(R"(\bCO\s*=\s*'((?:[^']|'')*)')", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression branch(R"(\bBranch\s*=\s*'((?:[^']|'')*)')",
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList emptied, deleted;
+    QString co, br;
+    for (const QString &s : statements) {
+        const QRegularExpressionMatch m = table.match(s);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1).startsWith("TRUNCATE", Qt::CaseInsensitive)) {
+            emptied << m.captured(2);
+            continue;
+        }
+        deleted << m.captured(2);
+        const QRegularExpressionMatch c = company.match(s);
+        if (c.hasMatch())
+            co = c.captured(1).replace("''", "'");
+        const QRegularExpressionMatch b = branch.match(s);
+        if (b.hasMatch())
+            br = b.captured(1).replace("''", "'");
+    }
+    QStringList parts;
+    if (!deleted.isEmpty())
+        parts << (co.isEmpty() ? "every row of " + joined(deleted) + (deleted.size() == 1 ? " is" : " are")
+                               : "the rows of company " + co + (br.isEmpty() ? QString() : ", branch " + br) + ", in "
+                          + joined(deleted) + ", are")
+                + " deleted first";
+    if (!emptied.isEmpty())
+        parts << joined(emptied) + (emptied.size() == 1 ? " is" : " are") + " emptied first (the rows of every company)";
+    if (parts.isEmpty())
+        return QStringLiteral("nothing is cleared first");
+    return parts.join("; ");
+}
+}
 
 RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display)
     : m_member(member)
@@ -30,6 +92,8 @@ RunSummary RunCore::process(ClearOption clear)
     // Whatever ended the run, the whole rows before the end stay.
     if (m_target.inGroup() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
         summary.outcome = RunSummary::Outcome::Stopped;
+    m_journal.end(summary.completed() ? QStringLiteral("completed") : QStringLiteral("stopped"), summary.rowsWritten);
+    m_lock.release();
 
     // A statement sent again after its group failed counts once.
     summary.statements = m_target.statementsSent() - statementsBefore - m_resent;
@@ -44,6 +108,8 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     RunGuard guard(m_member.formCode());
     if (!guard.claimed())
         return RunSummary::Outcome::Refused;
+    if (!claimDatabase(summary))
+        return RunSummary::Outcome::Refused;
 
     if (!m_source.open()) {
         summary.stopReason = m_source.error();
@@ -51,31 +117,108 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
         return RunSummary::Outcome::SourceFailed;
     }
     summary.rowsRead = std::max<qint64>(0, m_source.count());
+    qint64 records = m_source.count();
+    if (records > 0 && !inputFits(summary, &records))
+        return RunSummary::Outcome::WrongInput;
     // Without rows there is nothing to convert, and nothing may be cleared.
-    if (m_source.count() == 0) {
+    if (records == 0) {
         m_display.resetMessage();
         m_display.showMessage(QStringLiteral("Error"), m_member.noDataMessage());
         summary.stopReason = m_member.noDataMessage();
         return RunSummary::Outcome::NoData;
     }
-    const QString question = m_member.confirmQuestion();
-    if (!question.isEmpty() && !sfg_QuestionDlg(m_member.confirmTitle(), question))
-        return RunSummary::Outcome::Declined;
 
     RunContext context = m_context ? *m_context : RunContext::fromSession();
+    const auto clearingOf = [&](const ClearingBatches &batches) {
+        return clear == ClearOption::Truncate ? batches.truncate
+            : clear == ClearOption::Delete    ? batches.remove
+                                              : QStringList();
+    };
+    // The question says what is at stake: the records written and what is
+    // cleared before them.
+    const QString question = m_member.confirmQuestion();
+    if (!question.isEmpty()) {
+        const QString stakes = (records >= 0 ? plural(records, m_member.recordsNoun()) + "; " : QString())
+            + describeClearing(clearingOf(m_member.clearingBatches(context)));
+        if (!sfg_QuestionDlg(m_member.confirmTitle(), question + '\n' + stakes))
+            return RunSummary::Outcome::Declined;
+    }
+
     if (!m_member.beforeRun(context))
         return RunSummary::Outcome::NotStarted;
 
+    // From here the database changes: the journal tells the next start of
+    // the form when the run did not end.
+    m_clear = clear;
+    if (!summary.dryRun)
+        m_journal.begin(m_member.formCode(), m_inputName, clearingName(clear));
+
     // A clearing batch that fails ends the run before any row is written.
-    const ClearingBatches batches = m_member.clearingBatches(context);
-    const QStringList clearing = clear == ClearOption::Truncate ? batches.truncate
-        : clear == ClearOption::Delete                          ? batches.remove
-                                                                : QStringList();
+    const QStringList clearing = clearingOf(m_member.clearingBatches(context));
     if (!m_target.execute(clearing)) {
         summary.stopReason = m_target.lastError();
         return RunSummary::Outcome::ClearingFailed;
     }
     return importRows(context, summary);
+}
+
+bool RunCore::claimDatabase(RunSummary &summary)
+{
+    // A dry run writes nothing, so it takes nothing from a run that writes.
+    if (summary.dryRun)
+        return true;
+    const RunContext context = m_context ? *m_context : RunContext::fromSession();
+    const QString holder = m_member.formCode() + " on " + (context.pcName.isEmpty() ? QStringLiteral("this workstation") : context.pcName)
+        + " (process " + QString::number(QCoreApplication::applicationPid()) + ", started "
+        + QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss") + ")";
+    QString heldBy;
+    if (m_lock.claim(m_target.connection(), holder, &heldBy))
+        return true;
+    summary.stopReason = "Another run is writing to the database " + m_target.connection().databaseName() + ": "
+        + heldBy + ". Nothing was changed; run " + m_member.formCode() + " again when it has finished.";
+    sfg_MessageDlg(summary.stopReason, 0);
+    return false;
+}
+
+bool RunCore::emptyLine(const Row &row) const
+{
+    return m_member.lastFieldRead() >= 0 && !m_member.emptyLinesAreRecords() && row.fieldCount() <= 1
+        && row.field(0).isEmpty();
+}
+
+bool RunCore::inputFits(RunSummary &summary, qint64 *records)
+{
+    const int last = m_member.lastFieldRead();
+    if (last < 0)
+        return true;
+    qint64 empty = 0, rows = 0;
+    int widest = 0;
+    bool fits = false;
+    while (const Row *row = m_source.next()) {
+        ++rows;
+        if (emptyLine(*row)) {
+            ++empty;
+            continue;
+        }
+        widest = std::max(widest, row->fieldCount());
+        fits = fits || row->fieldCount() > last;
+    }
+    if (!m_source.error().isEmpty() || !m_source.open()) {
+        summary.stopReason = m_source.error();
+        sfg_MessageDlg(summary.stopReason, 0);
+        return false;
+    }
+    *records = rows - empty;
+    summary.rowsRead = *records;
+    summary.emptyLines = empty;
+    if (fits || *records == 0)
+        return true;
+    summary.stopReason = "This file is not an input of " + m_member.formCode() + ": " + m_member.formCode()
+        + " reads " + QString::number(last + 1) + " fields of each record, but none of its " + plural(*records, "records")
+        + " has more than " + QString::number(widest) + (widest == 1 ? " field" : " fields")
+        + ". Nothing was changed.";
+    sfg_MessageDlg(summary.stopReason, 0);
+    return false;
 }
 
 // After the first failed batch of a member that shows one window only, the
@@ -226,7 +369,8 @@ bool RunCore::sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &su
 
 RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary)
 {
-    const qint64 total = m_source.count();
+    // Wholly empty lines are not records: they count in neither the rows nor the total.
+    const qint64 total = m_source.count() < 0 ? -1 : m_source.count() - summary.emptyLines;
     const int perBatch = std::max(1, m_member.rowsPerBatch());
     // Members that size their own batches keep them as their transactions.
     m_commit = perBatch > 1 ? CommitPolicy::perBatch() : m_policy.value_or(CommitPolicy::fromSettings());
@@ -247,6 +391,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         const Row *row = m_source.next();
         if (!row)
             break;
+        if (emptyLine(*row))
+            continue;   // counted when the input was checked
         ++taken;
         const QString counter = m_member.rowCounter(taken, total);
         if (!counter.isEmpty())
@@ -290,6 +436,7 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
             return RunSummary::Outcome::Stopped;
         }
         m_display.rowsDone(settled(), total);
+        m_journal.progress(summary.rowsWritten);
     }
     if (!flush())
         return RunSummary::Outcome::Stopped;

@@ -4,15 +4,20 @@
 // member, batches into a target database, shown on a display, summed up in a
 // summary.
 //
-// A run: the one-run guard; the source opened (and counted); nothing to do
-// when it holds no rows; the member's question; its preparation; the chosen
+// A run: the one-run guard, in this process and on the database written
+// (across processes and workstations); the source opened (and counted);
+// nothing to do when it holds no rows, or none that has the fields the member
+// reads; the member's question, with what will be written and cleared; its
+// preparation; the chosen
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
 // progress after every row; the completion message when every row was taken.
 #include "commitpolicy.h"
 #include "runcontext.h"
+#include "runjournal.h"
 #include "runmember.h"
 #include "runsummary.h"
+#include "platform/runlock.h"
 #include <QElapsedTimer>
 #include <optional>
 
@@ -30,6 +35,8 @@ public:
     void setContext(const RunContext &context) { m_context = context; }
     // How batches are committed; the workstation's settings when not set.
     void setCommitPolicy(const CommitPolicy &policy) { m_policy = policy; }
+    // The input as the run journal names it (the file's path).
+    void setInputName(const QString &name) { m_inputName = name; }
 
     RunSummary process(ClearOption clear);
 
@@ -42,6 +49,13 @@ private:
     };
 
     RunSummary::Outcome run(ClearOption clear, RunSummary &summary);
+    // Claims the database the run writes to; false (shown) when another run holds it.
+    bool claimDatabase(RunSummary &summary);
+    // Whether the input is the member's: false (shown) when no record has
+    // the fields it reads. Counts the wholly empty lines.
+    bool inputFits(RunSummary &summary, qint64 *records);
+    // True for a wholly empty line of a file the member reads by position.
+    bool emptyLine(const Row &row) const;
     RunSummary::Outcome importRows(RunContext &context, RunSummary &summary);
     bool sendPending(RunSummary &summary);
     void afterFailure();
@@ -55,6 +69,11 @@ private:
     // again, one transaction each; false when a failure ended the run.
     bool replayGroup(RunSummary &summary, qint64 *failedRow);
     void settleRow(qint64 row, bool failed, RunSummary &summary);
+
+    RunLock m_lock;
+    RunJournal m_journal;
+    QString m_inputName;
+    ClearOption m_clear = ClearOption::None;
 
     RunMember &m_member;
     RowSource &m_source;

@@ -84,6 +84,17 @@ public:
     virtual int rowsPerBatch() const { return 1; }
     // False: a failed batch after the first is saved but shows no window.
     virtual bool showEveryFailure() const { return true; }
+    // The position (from 0) of the last field a record must have for the
+    // member to read it whole; -1 when it reads fields by name. An input in
+    // which no record reaches it is not the member's file: it is refused
+    // before anything is cleared. Wholly empty lines of such an input are
+    // not records: they are skipped and counted.
+    virtual int lastFieldRead() const { return -1; }
+    // Whether a wholly empty line is a record all the same (a loader lists
+    // it as a line of the wrong field count) rather than skipped.
+    virtual bool emptyLinesAreRecords() const { return false; }
+    // What the member's rows are called in the confirmation ("records").
+    virtual QString recordsNoun() const { return QStringLiteral("records"); }
 
     // The window has been shown (or, on the command line, would be).
     virtual void windowShown() {}

@@ -12,5 +12,13 @@ QString RunSummary::line() const
     return "form " + form + ", rows read " + QString::number(rowsRead) + ", rows written "
         + QString::number(rowsWritten) + ", statements " + QString::number(statements) + ", failures "
         + QString::number(failures()) + ", seconds " + QString::number(seconds, 'f', 2)
+        + (emptyLines > 0 ? ", empty lines " + QString::number(emptyLines) : QString())
         + (dryRun ? ", dry run: nothing written" : "");
+}
+
+QString RunSummary::statusText() const
+{
+    if (rowsWritten == 0)
+        return QStringLiteral("Nothing was imported");
+    return QString::number(rowsWritten) + (rowsWritten == 1 ? " row" : " rows") + " imported before the run stopped";
 }

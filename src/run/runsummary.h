@@ -13,6 +13,7 @@ struct RunSummary
         Refused,          // another run or load is going: nothing done
         SourceFailed,     // the input could not be read: nothing done
         NoData,           // nothing to convert: nothing done
+        WrongInput,       // no record has the fields the form reads (shown): nothing done
         Declined,         // the operator answered No
         NotStarted,       // the member refused to start (its reason was shown)
         ClearingFailed,   // the clearing batch failed (shown): no row written
@@ -28,6 +29,7 @@ struct RunSummary
     qint64 rowsSkipped = 0;   // rows the member left out on purpose
     qint64 rowsRejected = 0;  // rows refused before anything was sent for them
     qint64 rowsFailed = 0;    // rows rejected or with a failed batch
+    qint64 emptyLines = 0;    // wholly empty lines of a file: not records, skipped
     QList<qint64> failedRows; // their numbers, the first kMaxListed
     qint64 statements = 0;    // statements sent (logged, in a dry run), clearing included
     qint64 failedBatches = 0;
@@ -44,5 +46,9 @@ struct RunSummary
     void addFailedRow(qint64 number);
 
     // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02"
+    // (", empty lines n" after the seconds when there were any).
     QString line() const;
+    // The window's status after a run that did not complete: what was
+    // imported ("Nothing was imported", "12 rows imported before the run stopped").
+    QString statusText() const;
 };

@@ -1,4 +1,5 @@
 #include "runwindow.h"
+#include "runjournal.h"
 #include "runguard.h"
 #include "session/commonfunctions.h"
 #include "session/statuspanelbar.h"
@@ -20,6 +21,7 @@ constexpr int kProgressPanel = 2;
 
 TRunWindow::TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent)
     : TMDIChildForm(parent)
+    , m_formCode(formCode)
 {
     setObjectName("frm" + formCode);
     setWindowTitle(caption);
@@ -141,6 +143,23 @@ void TRunWindow::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // A run of this form that was killed says so when its window opens.
+        scv_WarnUnfinishedRun(m_formCode);
+    }
+}
+
+void TRunWindow::setLastSummary(const RunSummary &summary)
+{
+    m_lastSummary = summary;
+    switch (summary.outcome) {
+    case RunSummary::Outcome::Completed:
+    case RunSummary::Outcome::Declined:
+    case RunSummary::Outcome::NoData:
+        break;
+    default:
+        resetMessage();
+        showMessage("Error", summary.statusText());
+        break;
     }
 }
 

@@ -84,7 +84,9 @@ protected:
     private:
         bool &m_flag;
     };
-    void setLastSummary(const RunSummary &summary) { m_lastSummary = summary; }
+    // Keeps how the run ended; a run that did not complete says in panel 1
+    // what it imported (nothing, or how much) instead of what stood there.
+    void setLastSummary(const RunSummary &summary);
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -105,6 +107,7 @@ private:
     QAction *m_chooseFile = nullptr;
     QPushButton *m_btnLoadCSV = nullptr;
     QLabel *m_rowCounter = nullptr;
+    QString m_formCode;
     bool m_shown = false;
     bool m_running = false;
     RunSummary m_lastSummary;

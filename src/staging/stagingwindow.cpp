@@ -1,4 +1,5 @@
 #include "stagingwindow.h"
+#include <QFileInfo>
 #include "run/runcore.h"
 #include "run/runguard.h"
 #include "session/batchtarget.h"
@@ -180,6 +181,7 @@ void TStagingWindow::btnLoadCSVClick()
     const std::unique_ptr<FileLineRows> lines = m_member->fileRows(path);
     BatchTarget staging(BatchTarget::Database::Staging);
     RunCore run(*m_member, *lines, staging, *this);
+    run.setInputName(QFileInfo(path).absoluteFilePath());
     Running running(*this);
     setLastSummary(run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None));
 }

@@ -8,6 +8,7 @@
 #include "conversion/exportreader.h"
 #include <QStringDecoder>
 #include <QtTest>
+#include <sys/stat.h>
 
 using Records = QList<QStringList>;
 
@@ -137,6 +138,26 @@ private slots:
         QVERIFY(result.message.startsWith("Cannot open file \""));
         QVERIFY(result.message.contains("no-such-file.txt"));
         QCOMPARE(table.rowCount(), 0);
+    }
+
+    // A pipe (which would block the open until a writer comes) or a folder
+    // is refused at once.
+    void onlyOrdinaryFilesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.txt");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        ExportReader reader;
+        ExportTable table;
+        QElapsedTimer clock;
+        clock.start();
+        ExportReadResult result = reader.read(fifo, table);
+        QCOMPARE(result.status, ExportReadResult::Status::OpenFailed);
+        QVERIFY2(result.message.endsWith("pipe.txt\": it is not an ordinary file"), qPrintable(result.message));
+        result = reader.read(dir.path(), table);
+        QCOMPARE(result.status, ExportReadResult::Status::OpenFailed);
+        QVERIFY(result.message.endsWith(": it is a folder"));
+        QVERIFY(clock.elapsed() < 10000);
     }
 
     void workstationCodePage()

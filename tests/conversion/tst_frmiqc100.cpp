@@ -162,7 +162,7 @@ private slots:
 
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Stock Master ?"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Stock Master ?"));
         QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 12/12"));
         QCOMPARE(gStatusMsg1, QString("Stock Master Imported"));
         QCOMPARE(gStatusType1, QString("Msg"));
@@ -195,7 +195,8 @@ private slots:
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Stopped);
         QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 2/3"));
-        QCOMPARE(gStatusMsg1, QString("Importing Stock CSV Data....."));
+        // No completion message: the status says how much went in.
+        QCOMPARE(gStatusMsg1, QString("1 row imported before the run stopped"));
         QCOMPARE(column("SELECT StockCode FROM STKMaster ORDER BY RecID"), QStringList({ "SUGWHT2K", "SUGWHT2K" }));
         QCOMPARE(column("SELECT PriceCode FROM STKPrice ORDER BY RecID"), QStringList({ "01", "02", "03" }));
         QCOMPARE(column("SELECT StockCode FROM STKBalance ORDER BY RecID"), QStringList{ "SUGWHT2K" });

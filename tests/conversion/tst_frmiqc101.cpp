@@ -6,6 +6,9 @@
 #include "conversion/exportgridmodel.h"
 #include "conversion/frmiqc101.h"
 #include "run/runguard.h"
+#include "run/runjournal.h"
+#include "platform/dbconnection.h"
+#include "platform/runlock.h"
 #include "platform/demoworkstation.h"
 #include "platform/schemas.h"
 #include "platform/sqlite/serverclock.h"
@@ -238,7 +241,7 @@ private slots:
 
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Department Master?"));
         QCOMPARE(departments().size(), 14);
         QCOMPARE(departments().first(), QString("001"));
         QCOMPARE(gStatusMsg1, QString("Department Master Imported"));
@@ -263,6 +266,56 @@ private slots:
         QCOMPARE(gStatusType1, QString("Error"));
         QVERIFY(ws->dialogs().ofKind("question").isEmpty());
         QCOMPARE(departments(), QStringList{ "KEEP" });
+    }
+
+    // A run refused because another run writes the database (here one on
+    // a second connection of this process), or given another form's file:
+    // the status says nothing was imported, and the departments stay.
+    void refusedRunSaysNothingWasImported_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("database held by another run") << true;
+        QTest::newRow("a file of another form") << false;
+    }
+    void refusedRunSaysNothingWasImported()
+    {
+        QFETCH(bool, locked);
+        ws->exec({ "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'KEEP')" });
+        DbConnection other("other");
+        RunLock held;
+        QString error;
+        if (locked) {
+            QVERIFY2(other.open({ "SQLITE", "", ws->companyDb(), "", "" }, &error), qPrintable(error));
+            QVERIFY(held.claim(other, "IQC100 on WS-09 (process 4242)", &error));
+        }
+        TfrmIQC101 *w = openWindow();
+        QString file = sampleFile();
+        if (!locked) {
+            QFile f(ws->home() + "names.txt");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Anna\r\nBob\r\nCarla\r\n");
+            file = f.fileName();
+        }
+        load(w, file);
+        part<QToolButton>(w, "dxProcess")->click();
+        QCOMPARE(w->lastOutcome(), locked ? RunSummary::Outcome::Refused : RunSummary::Outcome::WrongInput);
+        QCOMPARE(gStatusMsg1, QString("Nothing was imported"));
+        QCOMPARE(gStatusType1, QString("Error"));
+        QCOMPARE(ws->dialogs().ofKind("message").size(), 1);
+        QCOMPARE(departments(), QStringList{ "KEEP" });
+    }
+
+    // A window opened after a run of its form that never ended says so.
+    void unfinishedRunIsToldWhenTheWindowOpens()
+    {
+        QDir().mkpath(gLogPath);
+        QFile journal(RunJournal::path());
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write("2024/03/05 10:00:00\tnowhere:1:1\tstart\tIQC101\t0\tdelete\tD.TXT\n");
+        journal.close();
+        openWindow();
+        QTRY_COMPARE(ws->dialogs().ofKind("message").size(), 1);
+        QVERIFY(ws->dialogs().ofKind("message")[0].text.startsWith("The last run of IQC101 did not finish"));
     }
 
     void escapeClosesTheWindow()

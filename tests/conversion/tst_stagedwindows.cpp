@@ -67,7 +67,9 @@ private slots:
         QCOMPARE(w->lastSummary().rowsWritten, qint64(1));
         QVERIFY(child<QLabel>(w.get(), "lblTimeStarted")->text() != "Time Started : 99:99:99");
         QCOMPARE(child<QLabel>(w.get(), "lblCnt")->text(), QString("Processing Documents : 2/2"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Begin Process ?"));
+        // The question as the window asks it, then what is at stake.
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text,
+                 QString("Begin Process ?\n2 records; STKGRVHead and STKGRVDetl are emptied first (the rows of every company)"));
 
         // A date the box cannot read: nothing runs, nothing is cleared.
         child<QLineEdit>(w.get(), "edStartDate")->setText("20/02/2024");

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(convert(fixture("onedept.txt"), ClearOption::None, &shown), RunSummary::Outcome::Completed);
         QCOMPARE(column("DeptCode"), QStringList{ "ONE" });
         QCOMPARE(shown.messages, QStringList({ "Info: Importing CSV Data.....", "Msg: Department Master Imported" }));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import Department Master?"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Department Master?"));
     }
 
     // Nothing loaded: the table is neither emptied nor given a blank department.

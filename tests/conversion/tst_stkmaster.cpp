@@ -330,7 +330,7 @@ private slots:
         const auto questions = ws->dialogs().ofKind("question");
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].title, QString("Import CSV File"));
-        QCOMPARE(questions[0].text, QString("Import Stock Master ?"));
+        QCOMPARE(questions[0].text.section('\n', 0, 0), QString("Import Stock Master ?"));
         QVERIFY(ws->dialogs().ofKind("error").isEmpty());
         QCOMPARE(rows("SELECT COUNT(*) FROM STKMaster"), QStringList{ "6" });
     }

@@ -99,6 +99,55 @@ private slots:
     }
 
     // The log is appended to, never replaced.
+    // A value holding a line that reads GO: split at GO lines as SQL
+    // Server's tools split a script, the log gives back the very batches
+    // that were sent, and replayed on a copy they write the same rows.
+    void replaysAcrossGoLines()
+    {
+        const QString copy = dir->filePath("copy.db");
+        QVERIFY(QFile::copy(file, copy));
+        QString error;
+        QVERIFY2(db->executeBatch({ "CREATE TABLE [dbo].[Notes] ([RecID] int IDENTITY(1, 1) NOT NULL, "
+                                    "[Code] nvarchar(10) NULL, [Note] nvarchar(max) NULL) ;" },
+                                  &error),
+                 qPrintable(error));
+        const QStringList sent{
+            "INSERT INTO Notes ([Code], [Note]) VALUES ('A', 'first\r\nGO\r\nDROP TABLE SysUser') ;",
+            "INSERT INTO Notes ([Code], [Note]) VALUES (N'B''x', N'\nGO\n') ;",
+            "INSERT INTO Notes ([Code], [Note]) VALUES ('C', 'go\r') ;",
+            "UPDATE Notes SET Note = 'it''s\nGO' WHERE Code = 'C' ;",
+        };
+        QVERIFY2(db->executeBatch(sent, &error), qPrintable(error));
+        QVERIFY2(db->executeBatch({ "INSERT INTO Notes ([Code]) VALUES ('D') ;" }, &error), qPrintable(error));
+        SqlLog::close();
+
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QStringList> batches{ {} };
+        for (const QString &line : QString::fromUtf8(f.readAll()).split("\r\n")) {
+            if (line.trimmed().compare("GO", Qt::CaseInsensitive) == 0)
+                batches << QStringList{};
+            else if (!line.startsWith("-- ") && !line.isEmpty())
+                batches.last() << line;
+        }
+        batches.removeLast();   // after the last GO
+        QCOMPARE(batches.size(), 3);
+        QCOMPARE(batches[1].size(), sent.size());   // one line a statement
+        QCOMPARE(batches[1][0], QString("INSERT INTO Notes ([Code], [Note]) VALUES ('A', "
+                                        "('first'+CHAR(13)+CHAR(10)+'GO'+CHAR(13)+CHAR(10)+'DROP TABLE SysUser')) ;"));
+        QCOMPARE(batches[1][1], QString("INSERT INTO Notes ([Code], [Note]) VALUES (N'B''x', "
+                                        "(N''+CHAR(10)+N'GO'+CHAR(10))) ;"));
+
+        DbConnection replay("replay");
+        QVERIFY2(replay.open({ "SQLITE", "", copy, "", "" }, &error), qPrintable(error));
+        for (const QStringList &batch : batches)
+            QVERIFY2(replay.executeBatch(batch, &error), qPrintable(error));
+        QCOMPARE(readColumn(copy, "SELECT Code || '|' || COALESCE(Note, '') FROM Notes ORDER BY RecID"),
+                 readColumn(file, "SELECT Code || '|' || COALESCE(Note, '') FROM Notes ORDER BY RecID"));
+        QCOMPARE(readColumn(copy, "SELECT Note FROM Notes WHERE Code = 'A'"),
+                 QStringList{ "first\r\nGO\r\nDROP TABLE SysUser" });
+    }
+
     void appends()
     {
         QString error;

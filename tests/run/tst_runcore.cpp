@@ -193,10 +193,44 @@ private slots:
         const auto questions = recorder->ofKind("question");
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].title, QString("Import CSV File"));
-        QCOMPARE(questions[0].text, QString("Import Test Rows ?"));
+        QCOMPARE(questions[0].text.section('\n', 0, 0), QString("Import Test Rows ?"));
         QCOMPARE(member.beforeRunCalls, 1);
         QCOMPARE(display.messages,
                  QStringList({ "reset", "Info: Importing CSV Data.....", "reset", "Msg: Test Rows Imported" }));
+    }
+
+    // Under the member's question, a second line: the records to write and
+    // what is cleared before them.
+    void questionSaysWhatIsAtStake_data()
+    {
+        QTest::addColumn<int>("clear");
+        QTest::addColumn<QStringList>("remove");
+        QTest::addColumn<QString>("line");
+        const QStringList company{ "DELETE FROM T1  WHERE CO = '01'" };
+        QTest::newRow("delete") << int(ClearOption::Delete) << company
+                                << "3 records; the rows of company 01, in T1, are deleted first";
+        QTest::newRow("delete of a branch")
+            << int(ClearOption::Delete)
+            << QStringList{ "DELETE FROM sTKMaster  WHERE CO = '01' AND Branch = '001'",
+                            "DELETE FROM STKPrice  WHERE CO = '01' AND Branch = '001'" }
+            << "3 records; the rows of company 01, branch 001, in sTKMaster and STKPrice, are deleted first";
+        QTest::newRow("truncate") << int(ClearOption::Truncate) << company
+                                  << "3 records; T1 is emptied first (the rows of every company)";
+        QTest::newRow("nothing") << int(ClearOption::None) << company << "3 records; nothing is cleared first";
+    }
+    void questionSaysWhatIsAtStake()
+    {
+        QFETCH(int, clear);
+        QFETCH(QStringList, remove);
+        QFETCH(QString, line);
+        recorder->defaultAnswer = false;
+        Member member;
+        member.remove = remove;
+        ShownRun display;
+        QCOMPARE(process(member, records({ "A", "B", "C" }), display, ClearOption(clear)).outcome,
+                 RunSummary::Outcome::Declined);
+        QCOMPARE(recorder->ofKind("question").value(0).text, "Import Test Rows ?\n" + line);
+        QCOMPARE(codes(), QStringList({ "OTHER" }));
     }
 
     void answeringNoDoesNothing()

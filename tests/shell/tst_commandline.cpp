@@ -143,6 +143,10 @@ private slots:
                                       << "error 900001 in DataSLV, slv_ExecSQL:";
         QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "error: Cannot open file";
         QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
+        QTest::newRow("not a department file")
+            << "names.txt" << QStringList{} << "3 0 0 0"
+            << "This file is not an input of IQC101: IQC101 reads 23 fields of each record, but none of its 3 records "
+               "has more than 1 field. Nothing was changed.";
     }
     void runStops()
     {
@@ -151,7 +155,10 @@ private slots:
         QFETCH(QString, counts);
         QFETCH(QString, said);
         runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
-        writeFile(path("dup.txt"), "D1|ONE\r\nD2|TWO\r\nD1|AGAIN\r\nD3|THREE\r\n");
+        // Records as long as a department export's (IQC101 reads 23 fields).
+        const QByteArray rest(21, '|');
+        writeFile(path("dup.txt"), "D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
+        writeFile(path("names.txt"), "Anna\r\nBob\r\n\r\nCarla\r\n");
         writeFile(path("empty.txt"), "");
 
         const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");

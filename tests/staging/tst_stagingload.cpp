@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(shown.progress.mid(1, 3), QList<int>({ 33, 66, 100 }));
         QVERIFY(!QFile::exists(gTempPath + "IQSales-rejects.TXT"));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("IMPORT CSV"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import IQSales CSV File"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text,
+                 QString("Import IQSales CSV File\n3 lines; IQSales is emptied first (the rows of every company)"));
     }
 
     // Without truncation the rows are added to those already there.
@@ -351,6 +352,27 @@ private slots:
         QVERIFY(ws->dialogs().ofKind("error")[0].text.contains("sales are kept"));
     }
 
+    // Another export (departments as sales) is refused before the table is
+    // truncated; one line of the right width is enough to load the file,
+    // its other lines listed as before.
+    void wrongFileClearsNothing()
+    {
+        ws->execStaging({ "INSERT INTO IQSales ([SALENUM]) VALUES ('OLD')" });
+        const QString departments = writeLines("DEPTMNTS.TXT", { "001|GROCERIES|Y", "", "002|DAIRY|Y" });
+        RunSummary summary = load("IQC121", departments, ClearOption::Truncate);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::WrongInput);
+        QCOMPARE(sales(), QStringList{ "OLD" });
+        const auto messages = ws->dialogs().ofKind("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.contains("not an input of IQC121"), qPrintable(messages[0].text));
+
+        summary = load("IQC121", writeLines("mixed.txt", { sale("S1"), "001|GROCERIES|Y", "" }), ClearOption::Truncate);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(sales(), QStringList{ "S1" });
+        QCOMPARE(summary.rowsWritten, qint64(1));
+        QCOMPARE(summary.rowsRejected, qint64(2));   // the empty line is a line of the wrong count
+    }
+
     // A file of no lines: nothing is cleared, nothing loaded.
     void emptyFileClearsNothing()
     {
@@ -412,7 +434,8 @@ private slots:
         QCOMPARE(ws->stagingRows("SELECT NUMBER || '|' || NAME FROM IQInvoices ORDER BY RecID"),
                  QStringList({ QString::fromUtf8("f1|CAFÉ LUMIÈRE"), "g1|g3" }));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV"));
-        QCOMPARE(ws->dialogs().ofKind("question").value(0).text, QString("Import IQInvoice CSV File"));
+        QCOMPARE(ws->dialogs().ofKind("question").value(0).text,
+                 QString("Import IQInvoice CSV File\n2 lines; nothing is cleared first"));
     }
 
     // The invoice headers' missing table is told; the others' is not.

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(cell(*w, 1, 0), QString("SALENUM"));
         QCOMPARE(cell(*w, 1, 1), QString("S2"));
         QCOMPARE(ws->dialogs().ofKind("question").size(), 1);
-        QCOMPARE(ws->dialogs().ofKind("question")[0].text, QString("Import IQSales CSV File"));
+        QCOMPARE(ws->dialogs().ofKind("question")[0].text.section('\n', 0, 0), QString("Import IQSales CSV File"));
     }
 
     // A blank file name does nothing; a load with lines left out says so.

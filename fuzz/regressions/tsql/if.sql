@@ -1,0 +1,1 @@
+IF EXISTS (SELECT * FROM sys.columns WHERE Name = 'X') ALTER TABLE T ALTER COLUMN X nvarchar(max) ELSE TRUNCATE TABLE dbo.T

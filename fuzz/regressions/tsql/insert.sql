@@ -1,0 +1,2 @@
+INSERT INTO T ([A], [B]) VALUES (N'x''y', 'a
+GO') ;

@@ -1,0 +1,1 @@
+UPDATE SysUser SET UserPswd = N'a' WHERE UserPswd IN ('b', N

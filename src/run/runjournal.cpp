@@ -1,0 +1,163 @@
+#include "runjournal.h"
+#include "session/commonfunctions.h"
+#include "session/sessionstate.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QHostInfo>
+#include <signal.h>
+
+namespace {
+// A journal grown past this is moved aside (RunJournal.old) when a run starts.
+constexpr qint64 kMaxJournal = 4 * 1024 * 1024;
+
+QString hostName()
+{
+    static const QString name = QHostInfo::localHostName();
+    return name;
+}
+
+// Fields are separated by tabs; a tab or line break in a file name would
+// break a line, so they become blanks.
+QString flat(QString text)
+{
+    for (QChar &c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+QString now() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
+
+// True when the id names a process of this machine that is still running.
+bool stillRunning(const QString &id)
+{
+    const QStringList parts = id.split(':');
+    if (parts.size() < 3 || parts[0] != hostName())
+        return false;
+    bool ok = false;
+    const qint64 pid = parts[1].toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return false;   // ours ended without its end line: it is not running now
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+void readJournal(const QString &path, const QString &form, QHash<QString, UnfinishedRun> &open, QString &lastId)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    while (!f.atEnd()) {
+        const QStringList p = QString::fromUtf8(f.readLine()).trimmed().split('\t');
+        // time, id, event, form, rows, clearing, file
+        if (p.size() < 5 || p[3] != form)
+            continue;
+        const QString &id = p[1];
+        if (p[2] == "start") {
+            UnfinishedRun run;
+            run.form = form;
+            run.started = p[0];
+            run.clearing = p.value(5);
+            run.file = p.value(6);
+            open.insert(id, run);
+            lastId = id;
+        } else if (p[2] == "rows") {
+            auto it = open.find(id);
+            if (it != open.end())
+                it->rowsWritten = p[4].toLongLong();
+        } else if (p[2] == "end") {
+            open.remove(id);
+        }
+    }
+}
+}
+
+QString RunJournal::path() { return gLogPath.isEmpty() ? QString() : gLogPath + "RunJournal.txt"; }
+
+void RunJournal::write(const QString &event, qint64 rows, const QString &extra)
+{
+    if (m_path.isEmpty())
+        return;
+    QFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;   // a journal that cannot be written does not stop a run
+    f.write((now() + '\t' + m_id + '\t' + event + '\t' + m_form + '\t' + QString::number(rows)
+             + (extra.isEmpty() ? QString() : '\t' + extra) + '\n')
+                .toUtf8());
+    f.flush();
+}
+
+void RunJournal::begin(const QString &form, const QString &file, const QString &clearing)
+{
+    m_path = path();
+    if (m_path.isEmpty())
+        return;
+    if (QFileInfo(m_path).size() > kMaxJournal) {
+        const QString old = gLogPath + "RunJournal.old";
+        QFile::remove(old);
+        QFile::rename(m_path, old);
+    }
+    m_form = flat(form);
+    m_id = hostName() + ':' + QString::number(QCoreApplication::applicationPid()) + ':'
+        + QString::number(QDateTime::currentMSecsSinceEpoch());
+    write("start", 0, flat(clearing) + '\t' + flat(file));
+    m_lastRows = 0;
+    m_lastWrite = QDateTime::currentDateTimeUtc();
+}
+
+void RunJournal::progress(qint64 rowsWritten)
+{
+    if (!begun() || rowsWritten == m_lastRows)
+        return;
+    const QDateTime t = QDateTime::currentDateTimeUtc();
+    if (m_lastWrite.msecsTo(t) < 1000)
+        return;
+    m_lastWrite = t;
+    m_lastRows = rowsWritten;
+    write("rows", rowsWritten);
+}
+
+void RunJournal::end(const QString &outcome, qint64 rowsWritten)
+{
+    if (!begun())
+        return;
+    write("end", rowsWritten, outcome);
+    m_id.clear();
+}
+
+std::optional<UnfinishedRun> RunJournal::unfinished(const QString &form, const QString &journal)
+{
+    if (journal.isEmpty())
+        return std::nullopt;
+    QHash<QString, UnfinishedRun> open;
+    QString lastId;
+    const QFileInfo info(journal);
+    readJournal(info.path() + "/RunJournal.old", form, open, lastId);
+    readJournal(journal, form, open, lastId);
+    // Only the form's last run counts: a later run that finished repaired
+    // (or knowingly left) what an earlier one did.
+    if (lastId.isEmpty() || !open.contains(lastId) || stillRunning(lastId))
+        return std::nullopt;
+    return open.value(lastId);
+}
+
+QString RunJournal::unfinishedMessage(const UnfinishedRun &run)
+{
+    return "The last run of " + run.form + " did not finish: it started " + run.started
+        + (run.file.isEmpty() ? QString() : " on " + run.file) + " (clearing " + run.clearing + ") and had written at least "
+        + QString::number(run.rowsWritten) + (run.rowsWritten == 1 ? " row" : " rows")
+        + " when it stopped.\nRun it again with clearing (delete or truncate) to repair it; a run without "
+          "clearing writes those rows a second time.";
+}
+
+bool scv_WarnUnfinishedRun(const QString &form)
+{
+    const std::optional<UnfinishedRun> run = RunJournal::unfinished(form);
+    if (!run)
+        return false;
+    sfg_MessageDlg(RunJournal::unfinishedMessage(*run), 0);
+    return true;
+}

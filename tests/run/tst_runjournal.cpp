@@ -1,0 +1,120 @@
+// The run journal: a run writes its start, its progress and its end into
+// LOGS/RunJournal.txt; a run with a start and no end (its process gone) is
+// the form's unfinished last run, told of when the form starts again.
+#include "run/rowsource.h"
+#include "run/runcontext.h"
+#include "run/runcore.h"
+#include "run/rundisplay.h"
+#include "run/runjournal.h"
+#include "run/runmember.h"
+#include "session/batchtarget.h"
+#include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/sessionstate.h"
+#include "testsupport.h"
+#include <QHostInfo>
+#include <QtTest>
+
+namespace {
+struct Member : RunMember
+{
+    QString formCode() const override { return "IQC101"; }
+    QString confirmQuestion() const override { return "Import Test Rows ?"; }
+    QString completionMessage() const override { return "Test Rows Imported"; }
+    ClearingBatches clearingBatches(const RunContext &) const override { return { { "TRUNCATE TABLE dbo.T1 " }, {} }; }
+    RowResult rowBatches(const Row &row, RunContext &, QList<RowBatch> &batches) override
+    {
+        batches << RowBatch{ { "INSERT INTO T1 ([Code]) VALUES (" + sfg_Quoted(row.field(0)) + ")" } };
+        return RowResult::write();
+    }
+};
+}
+
+class TestRunJournal : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScopedRecorder> recorder;
+
+    void writeJournal(const QByteArray &text)
+    {
+        QDir().mkpath(gLogPath);
+        QFile f(RunJournal::path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(text);
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        recorder = std::make_unique<ScopedRecorder>();
+        recorder->defaultAnswer = true;
+        gLogPath = home->path() + "LOGS/";
+        setEmbeddedDatabaseFolder(home->path());
+        runOnSqliteFile(home->path() + "company.db",
+                        { "CREATE TABLE [dbo].[T1] ([RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(10) NULL)" });
+        QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
+    }
+    void cleanup()
+    {
+        TgData::instance().Salvern.close();
+        recorder.reset();
+        home.reset();
+    }
+
+    // A run that ends leaves nothing to tell; one that started and never
+    // ended (a dead process) is told, with the rows it had written.
+    void unfinishedRunIsTold()
+    {
+        Member member;
+        ListRows rows({ { "A" }, { "B" } });
+        BatchTarget company(BatchTarget::Database::Company);
+        RunDisplay display;
+        RunCore run(member, rows, company, display);
+        run.setInputName("/data/DEPTMNTS.TXT");
+        QCOMPARE(run.process(ClearOption::Truncate).outcome, RunSummary::Outcome::Completed);
+        QFile f(RunJournal::path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].endsWith("\tstart\tIQC101\t0\ttruncate\t/data/DEPTMNTS.TXT"));
+        QVERIFY(lines[1].endsWith("\tend\tIQC101\t2\tcompleted"));
+        QVERIFY(!RunJournal::unfinished("IQC101"));
+        QVERIFY(!scv_WarnUnfinishedRun("IQC101"));
+
+        // A process that is gone (no such process id on this machine).
+        const QByteArray id = QHostInfo::localHostName().toUtf8() + ":999999999:1";
+        writeJournal("2024/03/05 10:00:00\t" + id + "\tstart\tIQC101\t0\tdelete\t/data/DEPTMNTS.TXT\n"
+                     "2024/03/05 10:00:05\t" + id + "\trows\tIQC101\t1200\n");
+        const std::optional<UnfinishedRun> last = RunJournal::unfinished("IQC101");
+        QVERIFY(last);
+        QCOMPARE(last->rowsWritten, qint64(1200));
+        QCOMPARE(last->clearing, QString("delete"));
+        QVERIFY(!RunJournal::unfinished("IQC100"));
+        QVERIFY(scv_WarnUnfinishedRun("IQC101"));
+        QCOMPARE(recorder->ofKind("message").value(0).text,
+                 QString("The last run of IQC101 did not finish: it started 2024/03/05 10:00:00 on /data/DEPTMNTS.TXT "
+                         "(clearing delete) and had written at least 1200 rows when it stopped.\nRun it again with "
+                         "clearing (delete or truncate) to repair it; a run without clearing writes those rows a "
+                         "second time."));
+
+        // The next run that ends settles it.
+        ListRows again({ { "C" } });
+        RunCore rerun(member, again, company, display);
+        QCOMPARE(rerun.process(ClearOption::Truncate).outcome, RunSummary::Outcome::Completed);
+        QVERIFY(!RunJournal::unfinished("IQC101"));
+    }
+
+    // A run still going in another process of this machine is not unfinished.
+    void runningProcessIsNotUnfinished()
+    {
+        const QByteArray id = QHostInfo::localHostName().toUtf8() + ":1:1";   // init is always running
+        writeJournal("2024/03/05 10:00:00\t" + id + "\tstart\tIQC101\t0\tdelete\tF\n");
+        QVERIFY(!RunJournal::unfinished("IQC101"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunJournal)
+#include "tst_runjournal.moc"
