@@ -6,6 +6,7 @@
 #include "platform/sqlite/sqlitedialect.h"
 #include "platform/sqlsecrets.h"
 #include "run/filelines.h"
+#include "staging/stagingload.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,14 +43,28 @@ void exportReader(const QByteArray &bytes)
                 abort();
 }
 
+// The loaders' lines: split by their own rule, read in pieces (the counting
+// pass, then the lines) and whole with byte-order marks, as the invoice
+// headers' loader reads its file.
 void fileLines(const QByteArray &bytes)
 {
-    FileLineRows rows(fileOf(bytes), [](const QString &line) { return line.split('|'); }, true);
-    if (!rows.open())
-        return;
-    while (const Row *row = rows.next())
-        for (int i = 0; i < row->fieldCount(); ++i)
-            row->field(i);
+    const QString path = fileOf(bytes);
+    for (const bool whole : { false, true }) {
+        FileLineRows rows(path, splitStagingLine, whole,
+                          whole ? FileLineRows::Reading::Whole : FileLineRows::Reading::Pieces);
+        if (!rows.open())
+            continue;
+        qint64 lines = 0;
+        while (const Row *row = rows.next()) {
+            ++lines;
+            for (int i = 0; i < row->fieldCount(); ++i)
+                row->field(i);
+            row->text();
+        }
+        // The counting pass and the reading agree on what a line is.
+        if (rows.count() >= 0 && rows.count() != lines)
+            abort();
+    }
 }
 
 void tsql(const QByteArray &bytes)
