@@ -6,7 +6,7 @@
 #include "platform/sqlite/sqlitedialect.h"
 #include "platform/sqlsecrets.h"
 #include "run/filelines.h"
-#include "staging/stagingload.h"
+#include "staging/stagingline.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -35,15 +35,6 @@ QString StagingForm::tableLabel() const
 
 QStringList StagingForm::columns() const { return bracketedNames(columnList); }
 
-QStringList splitStagingLine(const QString &line)
-{
-    if (!line.contains(QLatin1Char('"')))
-        return line.split(QLatin1Char('|'));
-    QString bare = line;
-    bare.remove(QLatin1Char('"'));
-    return bare.split(QLatin1Char('|'));
-}
-
 StagingLoad::StagingLoad(const StagingForm &form)
     : m_form(form)
     , m_columns(form.columns())

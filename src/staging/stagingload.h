@@ -13,14 +13,11 @@
 #include "run/filelines.h"
 #include "run/insertbuilder.h"
 #include "run/runmember.h"
+#include "stagingline.h"
 #include <QFile>
 #include <functional>
 #include <memory>
 
-// The fields of an export line: every double quote dropped, then split at
-// every "|" (a quote protects nothing); blanks stay; a trailing "|" gives
-// one more empty field, an empty line one empty field.
-QStringList splitStagingLine(const QString &line);
 
 class StagingLoad : public RunMember
 {
