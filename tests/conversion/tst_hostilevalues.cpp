@@ -6,6 +6,13 @@
 // and where a field is stored as text its value arrives as the mapping
 // gives it (here: the department's code and description, cut to 10
 // characters without splitting one).
+//
+// The same values through every staging loader, in every field of its
+// format, in the default code page (Windows-1252: the values it can carry,
+// and bytes of its own) and in UTF-8: each arrives in its column as the
+// loader's splitting gives it, double quotes dropped. A value holding "|" or
+// a line break cannot be one field of a loader's line (the line splits there
+// whatever the quotes), so those are left out of the loaders' corpus.
 #include "companyworkstation.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
@@ -15,7 +22,10 @@
 #include "run/fieldreader.h"
 #include "run/formspec.h"
 #include "run/runmember.h"
+#include "platform/textencoding.h"
 #include "shell/formcatalogue.h"
+#include "staging/stagingforms.h"
+#include "staging/stagingload.h"
 #include <QtTest>
 
 namespace {
@@ -28,6 +38,61 @@ QStringList corpus()
         QString::fromUtf8("😀👍🏽🇿🇦 emoji"), QString::fromUtf8("123456789😀"), QString::fromUtf8("e\u0301\u200f\u202e"),
         "%_[%]", "\\", "N'x'", "CHAR(13)", "1e308", "-", ".", "1,250.00", " ", QString::fromUtf8("\ufffd\ufeff"),
     };
+}
+
+// A value of a loader's line: the bytes written and the text expected in
+// the column.
+struct LoaderValue
+{
+    QByteArray bytes;
+    QString stored;
+};
+
+// Bytes that are no UTF-8 at all.
+const QByteArray kBrokenBytes("\xC3\x28\xA0\xA1\xFF\xFE\x80\xF0\x9F\x98");
+
+// The corpus as a loader's line can carry it in an encoding: "|" and line
+// breaks left out, with a few more quotes, and bytes of no encoding.
+QList<LoaderValue> loaderCorpus(bool utf8)
+{
+    QStringList texts;
+    for (const QString &v : corpus())
+        if (!v.contains('|') && !v.contains('\n') && !v.contains('\r'))
+            texts << v;
+    texts << "GO" << "\"" << "5\" NAIL" << "\"\"\"" << "x'\"y" << "\"'\"" << QString::fromUtf8("caf\u00e9 \u00c0\u00ff");
+    QList<LoaderValue> values;
+    for (const QString &text : texts) {
+        QString stored = text;
+        stored.remove('"');
+        if (utf8) {
+            values << LoaderValue{ text.toUtf8(), stored };
+            continue;
+        }
+        // Windows-1252 agrees with Latin-1 outside 0x80 to 0x9F.
+        bool fits = true;
+        for (QChar c : text)
+            fits = fits && c.unicode() <= 0xFF && !(c.unicode() >= 0x80 && c.unicode() < 0xA0);
+        if (fits)
+            values << LoaderValue{ text.toLatin1(), stored };
+    }
+    if (utf8) {
+        values << LoaderValue{ kBrokenBytes, QString::fromUtf8(kBrokenBytes) };
+    } else {
+        values << LoaderValue{ "\x80\x85\x93\x94\x99\x9f\x8c", QString::fromUtf8("\u20ac\u2026\u201c\u201d\u2122\u0178\u0152") };
+        values << LoaderValue{ kBrokenBytes, QString::fromUtf8("\u00c3(\u00a0\u00a1\u00ff\u00fe\u20ac\u00f0\u0178\u02dc") };
+    }
+    return values;
+}
+
+// The loader of a form code.
+StagingForm stagingForm(const QString &code)
+{
+    for (const FormSpec &f : sstg_Forms())
+        if (f.code == code) {
+            const std::unique_ptr<RunMember> member = f.makeMember();
+            return static_cast<StagingLoad &>(*member).form();
+        }
+    return {};
 }
 
 // A field as the export files write it: quoted when it holds a quote, the
@@ -173,6 +238,76 @@ private slots:
         QVERIFY(written > 0);
         qInfo("%s: %lld records, %lld written; fields whose text values the column refuses: %s", qPrintable(code),
               records, written, refused.isEmpty() ? "none" : qPrintable(refused.join(", ")));
+    }
+
+    void everyLoader_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("utf8");
+        for (const FormSpec &f : sstg_Forms()) {
+            QTest::addRow("%s windows-1252", qPrintable(f.code)) << f.code << false;
+            QTest::addRow("%s UTF-8", qPrintable(f.code)) << f.code << true;
+        }
+    }
+    // Every value in every field of the loader's format: line k holds value
+    // k + i in field i, so each line is hostile all along and each field
+    // takes every value. No line fails; each value is in its column as the
+    // line was split.
+    void everyLoader()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, utf8);
+        const StagingForm form = stagingForm(code);
+        const QStringList columns = form.columns();
+        QVERIFY(!columns.isEmpty());
+        const QList<LoaderValue> values = loaderCorpus(utf8);
+        const qsizetype n = values.size();
+
+        // In UTF-8 the invoice-header loader reads the mark; the others are
+        // told the code page.
+        QByteArray file = utf8 && form.invoiceHeader ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        QStringList expected;
+        for (qsizetype k = 0; k < n; ++k) {
+            QList<QByteArray> fields;
+            QStringList stored;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                fields << values[(k + i) % n].bytes;
+                stored << values[(k + i) % n].stored;
+            }
+            file += fields.join('|') + "\r\n";
+            expected << stored.join('|');
+        }
+        const QString path = ws->home() + "hostile.txt";
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+
+        if (utf8 && !form.invoiceHeader)
+            setAnsiCodePage("UTF-8");
+        StagingLoad member(form);
+        const RunSummary summary = ws->load(member, path, ClearOption::Truncate);
+        setAnsiCodePage(QByteArray());
+        QVERIFY2(summary.outcome == RunSummary::Outcome::Completed, qPrintable(summary.stopReason));
+        QCOMPARE(summary.rowsFailed, qint64(0));
+        QCOMPARE(summary.rowsWritten, qint64(n));
+        QVERIFY(ws->dialogs().ofKind("error").isEmpty());
+
+        const QStringList rows =
+            ws->stagingRows("SELECT [" + columns.join("], [") + "] FROM " + form.table + " ORDER BY RecID");
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype k = 0; k < n; ++k) {
+            const QStringList got = rows[k].split('|');
+            const QStringList want = expected[k].split('|');
+            QCOMPARE(got.size(), want.size());
+            for (qsizetype i = 0; i < want.size(); ++i)
+                if (got[i] != want[i])
+                    QFAIL(qPrintable(QString("%1 line %2, %3: stored %4, expected %5")
+                                         .arg(code).arg(k + 1).arg(columns[i], got[i].left(40).toHtmlEscaped(),
+                                                                   want[i].left(40).toHtmlEscaped())));
+        }
+        qInfo("%s %s: %lld values in each of %lld fields", qPrintable(code), utf8 ? "UTF-8" : "windows-1252",
+              qint64(n), qint64(columns.size()));
     }
 
     // The department's code and description arrive as the mapping gives

@@ -1,18 +1,25 @@
-// Runs killed while they go, and two runs at once. The program is started on
-// a stock file of a few thousand items and killed (SIGKILL) at spread-out
-// moments: before its first batch (at the login or the clearing), inside a
-// commit group and between groups. After every kill the database passes its
-// integrity check, every item in it has its master, its prices and its
-// balance (a row's batches commit together), the items present are the
-// first ones of the file, in order, and the next start of the form says that
-// the last run did not finish. A second run that clears first completes.
+// Runs killed while they go, and two runs at once. Three kinds of run are
+// started on generated input and killed (SIGKILL) at spread-out moments:
+// before their first batch (at the login, the counting or the clearing),
+// inside a commit group or a batch, and between them. After every kill the
+// database passes its integrity check and holds whole rows, a prefix of the
+// input in order, and the next start of the form says that the last run did
+// not finish; a run that clears first then completes.
+//   - a conversion of a stock file of a few thousand items: every item in the
+//     company has its master, its prices and its balance (a row's batches
+//     commit together);
+//   - a staging load of a stock transaction file: the lines in the staging
+//     table are the first lines of the file;
+//   - the staged conversion of those stock transactions: the transactions
+//     written are whole batches of 1000, the first ones in load order.
 //
-// The number of kills is IQC_KILLS (6 when not set; tools/killharness.sh
-// runs a longer pass).
+// The number of kills of each kind is IQC_KILLS (when not set: 6 of the
+// conversion, 3 of each other kind; tools/killharness.sh runs longer passes).
 #include "testsupport.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <QtTest>
 
 namespace {
@@ -37,6 +44,48 @@ QByteArray manyItems(const QByteArray &sample, int count, QStringList *codes, QL
     }
     return out;
 }
+
+// Stock transactions of the sample, again and again: each line's number
+// (field 0) and reference (field 3) made unique.
+QByteArray manyTransactions(const QByteArray &sample, int count, QStringList *numbers, QStringList *references)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray &line : sample.split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        QList<QByteArray> fields = lines[i % lines.size()].split('|');
+        fields[0] = QByteArray::number(900000 + i);
+        fields[3] = "T" + QByteArray::number(i + 1);
+        *numbers << QString::fromLatin1(fields[0]);
+        *references << QString::fromLatin1(fields[3]);
+        out += fields.join('|') + "\r\n";
+    }
+    return out;
+}
+
+// Kills of a kind: IQC_KILLS, or the short pass of CI.
+int killsOf(int ciPass)
+{
+    return qEnvironmentVariableIsSet("IQC_KILLS") ? qEnvironmentVariableIntValue("IQC_KILLS") : ciPass;
+}
+
+// The moment of kill k: every third comes early, `delay` milliseconds after
+// the start (the login, the counting, the clearing or the first batch); the
+// others `delay` milliseconds after the first rows have shown, spread over
+// the rows.
+struct KillMoment
+{
+    bool early;
+    int delay;
+};
+KillMoment killMoment(int k, int spread)
+{
+    if (k % 3 == 0)
+        return { true, (k * 53) % 400 };
+    return { false, 20 + (k * 97) % spread };
+}
 }
 
 class TestKilledRun : public QObject
@@ -44,9 +93,10 @@ class TestKilledRun : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString demo, home, companyDb, file;
+    QString demo, home, companyDb, stagingDb, file, transactionsFile;
     QStringList codes;
     QList<int> prices;
+    QStringList transactionNumbers, transactionReferences;
 
     QStringList arguments(const QString &input, const QString &clear = "truncate") const
     {
@@ -60,7 +110,33 @@ class TestKilledRun : public QObject
         p.setProcessEnvironment(env);
         p.start(IQC_PROGRAM, args);
     }
+    QStringList command(const QStringList &words) const
+    {
+        return words + QStringList{ "--settings", demo + "/workstation.cnf", "--home", home, "--user", "DEMO" };
+    }
     qint64 masterCount() const { return readColumn(companyDb, "SELECT COUNT(*) FROM STKMaster").value(0).toLongLong(); }
+    qint64 count(const QString &db, const QString &table) const
+    {
+        return readColumn(db, "SELECT COUNT(*) FROM " + table).value(0).toLongLong();
+    }
+
+    // Starts the program and kills it at the moment given: early ones from
+    // the start, the others once rowsShown() is true.
+    void killAt(const QStringList &args, const KillMoment &moment, const std::function<bool()> &rowsShown)
+    {
+        QProcess p;
+        start(p, args);
+        QVERIFY(p.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        if (!moment.early)
+            while (waited.elapsed() < 60000 && p.state() == QProcess::Running && !rowsShown())
+                QThread::msleep(5);
+        QThread::msleep(moment.delay);
+        QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be killed: make the input larger");
+        p.kill();
+        QVERIFY(p.waitForFinished());
+    }
 
     // Whole rows, a prefix of the file, an intact file.
     void checkWholePrefix()
@@ -92,11 +168,19 @@ private slots:
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(manyItems(sample.readAll(), 6000, &codes, &prices));
+
+        stagingDb = demo + "/staging.db";
+        QFile transactions(demo + "/samples/IQSTOCTRAN.TXT");
+        QVERIFY(transactions.open(QIODevice::ReadOnly));
+        transactionsFile = dir.filePath("STOCTRAN.TXT");
+        QFile many(transactionsFile);
+        QVERIFY(many.open(QIODevice::WriteOnly));
+        many.write(manyTransactions(transactions.readAll(), 60000, &transactionNumbers, &transactionReferences));
     }
 
     void killedRunLeavesWholeRows()
     {
-        const int kills = qEnvironmentVariableIsSet("IQC_KILLS") ? qEnvironmentVariableIntValue("IQC_KILLS") : 6;
+        const int kills = killsOf(6);
         runOnSqliteFile(companyDb, { "DELETE FROM STKMaster", "DELETE FROM STKPrice", "DELETE FROM STKBalance" });
         int early = 0, late = 0;
         for (int k = 0; k < kills; ++k) {
@@ -141,6 +225,91 @@ private slots:
         const ProgramRun third = runProgram(IQC_PROGRAM, arguments(demo + "/samples/STOCK.TXT", "delete"), "DEMO");
         QCOMPARE(third.exit, 0);
         QVERIFY(!third.err.contains("did not finish"));
+    }
+
+    // A staging load killed: the staging file is intact and its lines are
+    // the first ones of the file, in order (each line is its own row; a
+    // group of lines commits whole or not at all).
+    void killedLoadLeavesFirstLines()
+    {
+        const int kills = killsOf(3);
+        const QStringList load = command({ "load", "IQC122", transactionsFile, "--clear", "truncate" });
+        runOnSqliteFile(stagingDb, { "DELETE FROM IQStocTran" });
+        int early = 0, late = 0;
+        qint64 kept = 0;
+        for (int k = 0; k < kills; ++k) {
+            const KillMoment moment = killMoment(k, 900);
+            if (!moment.early)
+                runOnSqliteFile(stagingDb, { "DELETE FROM IQStocTran" });
+            killAt(load, moment, [&] { return count(stagingDb, "IQStocTran") > 0; });
+            if (QTest::currentTestFailed())
+                return;
+            ++(moment.early ? early : late);
+
+            QCOMPARE(readColumn(stagingDb, "PRAGMA integrity_check"), QStringList{ "ok" });
+            const QStringList numbers = readColumn(stagingDb, "SELECT [NUMBER] FROM IQStocTran ORDER BY RecID");
+            QVERIFY2(numbers.size() < transactionNumbers.size(), "the load was not interrupted");
+            QCOMPARE(numbers, transactionNumbers.mid(0, numbers.size()));
+            QCOMPARE(readColumn(stagingDb, "SELECT REFERENCE FROM IQStocTran ORDER BY RecID"),
+                     transactionReferences.mid(0, numbers.size()));
+            kept += numbers.size();
+        }
+        qInfo("%d kills of the load: %d early (login, counting, clearing), %d among the lines; %lld lines kept in all",
+              kills, early, late, kept);
+
+        // Cleared and loaded again, the whole file goes in; the start tells
+        // of the load that did not finish.
+        const ProgramRun again = runProgram(IQC_PROGRAM, load, "DEMO");
+        QVERIFY2(again.exit == 0, qPrintable(again.err));
+        if (kills > 0)
+            QVERIFY2(again.err.contains("The last run of IQC122 did not finish"), qPrintable(again.err));
+        QCOMPARE(readColumn(stagingDb, "SELECT [NUMBER] FROM IQStocTran ORDER BY RecID"), transactionNumbers);
+        QCOMPARE(readColumn(stagingDb, "PRAGMA integrity_check"), QStringList{ "ok" });
+    }
+
+    // The stock transactions of the staging table converted and killed: the
+    // company file is intact, the transactions written are whole batches of
+    // 1000 and the first ones in load order.
+    void killedProcessLeavesWholeBatches()
+    {
+        const int kills = killsOf(3);
+        const qint64 total = transactionReferences.size();
+        if (count(stagingDb, "IQStocTran") != total) {
+            const ProgramRun loaded = runProgram(
+                IQC_PROGRAM, command({ "load", "IQC122", transactionsFile, "--clear", "truncate" }), "DEMO");
+            QVERIFY2(loaded.exit == 0, qPrintable(loaded.err));
+        }
+        QCOMPARE(count(stagingDb, "IQStocTran"), total);
+        const QStringList process = command({ "process", "IQC150", "--clear", "truncate" });
+        runOnSqliteFile(companyDb, { "DELETE FROM STKTxan" });
+        int early = 0, late = 0;
+        qint64 kept = 0;
+        for (int k = 0; k < kills; ++k) {
+            const KillMoment moment = killMoment(k, 500);
+            if (!moment.early)
+                runOnSqliteFile(companyDb, { "DELETE FROM STKTxan" });
+            killAt(process, moment, [&] { return count(companyDb, "STKTxan") > 0; });
+            if (QTest::currentTestFailed())
+                return;
+            ++(moment.early ? early : late);
+
+            QCOMPARE(readColumn(companyDb, "PRAGMA integrity_check"), QStringList{ "ok" });
+            const QStringList written = readColumn(companyDb, "SELECT DocNo FROM STKTxan ORDER BY RecID");
+            QVERIFY2(written.size() < total, "the conversion was not interrupted");
+            QVERIFY2(written.size() % 1000 == 0, qPrintable(QString::number(written.size()) + " transactions"));
+            QCOMPARE(written, transactionReferences.mid(0, written.size()));
+            kept += written.size();
+        }
+        qInfo("%d kills of the staged conversion: %d early (login, counting, clearing), %d among the batches; "
+              "%lld transactions kept in all",
+              kills, early, late, kept);
+
+        const ProgramRun again = runProgram(IQC_PROGRAM, process, "DEMO");
+        QVERIFY2(again.exit == 0, qPrintable(again.err));
+        if (kills > 0)
+            QVERIFY2(again.err.contains("The last run of IQC150 did not finish"), qPrintable(again.err));
+        QCOMPARE(readColumn(companyDb, "SELECT DocNo FROM STKTxan ORDER BY RecID"), transactionReferences);
+        QCOMPARE(readColumn(companyDb, "PRAGMA integrity_check"), QStringList{ "ok" });
     }
 
     // Two runs at once on one database: the second is refused at once,
