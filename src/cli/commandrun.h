@@ -3,7 +3,7 @@
 // catalogue by command and code, the run's display on standard error, the
 // summary line on standard output and the exit status of a run.
 #include "commandline.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/rundisplay.h"
 
 class BatchTarget;

@@ -6,7 +6,7 @@
 // (the question answered yes). Progress and messages go to standard error;
 // the last line on standard output is the summary.
 #include "commandline.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 
 // Why --doc-type or --from cannot be used with the form; empty when they can.
 QString checkProcessChoices(const FormSpec &form, const ProgramOptions &options);

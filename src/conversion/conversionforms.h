@@ -1,6 +1,6 @@
 #pragma once
 // The conversion windows of the catalogue, one line each.
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include <QList>
 
 const QList<FormSpec> &scv_Forms();

@@ -11,7 +11,7 @@
 // clearing options and Process are off, and the running window does not close.
 #include "clearingbatches.h"
 #include "exportreader.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/runmember.h"
 #include "run/runwindow.h"
 #include <QElapsedTimer>

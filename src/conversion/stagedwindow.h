@@ -6,7 +6,7 @@
 // writes through the company database's target. The window offers Process
 // (F10) and Exit (Esc), the member's choices, its counters and the status
 // bar; the command line (`iqconvert process`) runs the same member.
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/rowsource.h"
 #include "run/runmember.h"
 #include "run/runwindow.h"

@@ -1,7 +1,7 @@
 #include "runcore.h"
 #include "rowsource.h"
 #include "rundisplay.h"
-#include "formspec.h"
+#include "formentry.h"
 #include "runguard.h"
 #include "runmember.h"
 #include "platform/dbconnection.h"

@@ -3,7 +3,7 @@
 // described once next to its member. The main window's dispatcher, the
 // command line, the demo workstation and the tests read it.
 #include "platform/demoworkstation.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include <QList>
 
 const QList<FormSpec> &formCatalogue();

@@ -1,6 +1,6 @@
 #pragma once
 // The staging loaders of the catalogue, one line each.
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include <QList>
 
 const QList<FormSpec> &sstg_Forms();

@@ -10,7 +10,7 @@
 // time in the whole program: while one goes, the load, the chooser and the
 // truncation control are off and the running window does not close.
 #include "stagingload.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/runwindow.h"
 #include <memory>
 

@@ -20,7 +20,7 @@
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
 #include "run/fieldreader.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/runmember.h"
 #include "platform/textencoding.h"
 #include "shell/formcatalogue.h"

@@ -6,7 +6,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "run/runmember.h"

@@ -5,7 +5,7 @@
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
 #include "conversion/frmiqc101.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"

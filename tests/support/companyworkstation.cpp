@@ -8,7 +8,7 @@
 #include "platform/schemas.h"
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqlite/sqlitedialect.h"
-#include "run/formspec.h"
+#include "run/formentry.h"
 #include "run/rundisplay.h"
 #include "run/runcore.h"
 #include "session/batchtarget.h"

@@ -1,4 +1,4 @@
-#include "formspec.h"
+#include "formentry.h"
 #include <QFile>
 #include <QRegularExpression>
 
