@@ -69,7 +69,8 @@ bool TillSchemaReport::succeeded() const
 
 QString TillSchemaReport::summary() const
 {
-    return "tables created " + QString::number(tally.tablesCreated) + ", columns added "
+    return "tables created " + QString::number(tally.tablesCreated) + ", keys repaired "
+        + QString::number(tally.keysRepaired) + ", columns added "
         + QString::number(tally.columnsAdded) + ", columns widened " + QString::number(tally.columnsWidened)
         + ", columns dropped " + QString::number(tally.columnsDropped) + ", indexes created "
         + QString::number(tally.indexesCreated) + ", failures " + QString::number(tally.failures)

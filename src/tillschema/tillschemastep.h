@@ -26,8 +26,8 @@ struct TillSchemaReport
 
     // Every step succeeded, or nothing was due.
     bool succeeded() const;
-    // "tables created 157, columns added 36, columns widened 6, columns dropped 0,
-    // indexes created 204, failures 0, version recorded 14.08.41"
+    // "tables created 157, keys repaired 0, columns added 36, columns widened 6,
+    // columns dropped 0, indexes created 204, failures 0, version recorded 14.08.41"
     QString summary() const;
 };
 
