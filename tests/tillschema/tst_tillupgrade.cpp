@@ -215,7 +215,8 @@ private slots:
         QStringList changes;
         for (const QString &s : ws->tillStatements())
             changes << s.section(" (", 0, 0).section(" WITH", 0, 0);
-        QCOMPARE(changes, (QStringList{ "DROP TABLE [TempPURXPODetPrice]",
+        QCOMPARE(changes, (QStringList{ "IF EXISTS",   // the current version taken back first
+                                        "DROP TABLE [TempPURXPODetPrice]",
                                         "CREATE TABLE [dbo].[TempPURXPODetPrice]",
                                         "ALTER TABLE [dbo].[TempPURXPODetPrice]  ADD CONSTRAINT [TempPURXPODetPrice_idx00] PRIMARY KEY",
                                         "ALTER TABLE [dbo].[STKMaster]  ALTER COLUMN [Descriptions] nvarchar(max)",
@@ -326,6 +327,30 @@ private slots:
                  QString::number(f.tables().size()));
         QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
         QCOMPARE(tillControl().value(0).section('|', 1, 1), kVersion);
+    }
+
+    // Forced over a current version, an upgrade that does not complete
+    // leaves no current version behind: the next login upgrades again and
+    // finishes the work.
+    void forcedUpgradeThatFailsIsFinishedByTheNextLogin()
+    {
+        ws = std::make_unique<TillWorkstation>(
+            current(), QStringList{ "DROP TABLE [SYSTax]", "CREATE VIEW SYSTax AS SELECT 1 AS SeqNo" });
+        tb_SetForcedUpgrade(true);
+        TillSchemaReport r = check();
+        tb_SetForcedUpgrade(false);
+        QVERIFY(r.due && !r.succeeded());
+        QCOMPARE(r.tally.failures, 5);   // the view takes neither the key nor four of the columns
+        QCOMPARE(tillControl().value(0).section('|', 1, 1), QString("0.0.0"));
+
+        runOnSqliteFile(ws->tillFile(), { "DROP VIEW SYSTax" });
+        ws->dialogs().clear();
+        r = check();
+        QVERIFY(r.due);
+        QVERIFY(r.succeeded());
+        QCOMPARE(r.tally.tablesCreated, 2);   // SYSTax, and TempPURXPODetPrice as every time
+        QCOMPARE(tillControl().value(0).section('|', 1, 1), kVersion);
+        QCOMPARE(columnSet(TillFile(ws->tillFile())), columnSet(TillFile(current())));
     }
 
     // A step that fails is reported, the version stays, the login goes on;
