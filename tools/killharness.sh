@@ -7,9 +7,10 @@
 #   convert  iqconvert convert IQC100 on a 6000-item stock file
 #   load     iqconvert load IQC122 on a 60000-line stock transaction file
 #   process  iqconvert process IQC150 on those 60000 staging rows
-#   till     iqconvert upgrade-till on an empty till database: after each
-#            kill no table lacks its key and no version is recorded short of
-#            the whole schema; the next upgrade completes it
+#   till     iqconvert upgrade-till on an empty till database (every third
+#            kill: --force on a current one): after each kill no table lacks
+#            its key and no current version is recorded short of the whole
+#            schema; the next upgrade completes it
 #
 #   tools/killharness.sh [KILLS] [BUILD-FOLDER] [KIND...]
 #       KILLS per kind (default 60), ./build, every kind

@@ -179,10 +179,12 @@ private slots:
     }
 
     // upgrade-till killed (SIGKILL) at moments spread over the first upgrade
-    // of an empty till database: the file stays intact and no version is
-    // recorded while anything is missing; then an upgrade completes, and
-    // every table has its key and every index is there. IQC_KILLS kills
-    // (CI: 3; tools/killharness.sh till runs longer passes).
+    // of an empty till database (every third kill: over a forced upgrade of
+    // a current one): the file stays intact, no table is without its key and
+    // no current version is recorded while anything is missing; then an
+    // upgrade completes, and every table has its key and every index is
+    // there. IQC_KILLS kills (CI: 3; tools/killharness.sh till runs longer
+    // passes).
     void killedUpgradeConverges()
     {
         const int kills = qEnvironmentVariableIsSet("IQC_KILLS") ? qEnvironmentVariableIntValue("IQC_KILLS") : 3;
@@ -201,18 +203,25 @@ private slots:
         QVERIFY2(whole.exit == 0, qPrintable(whole.err));
         const Schema full = schema();
         QCOMPARE(full.keys, int(full.tables.size()));
+        const QString current = dir->filePath("current-till.db");
+        QVERIFY(QFile::copy(till, current));
+        clock.restart();
+        const Run forcedRun = program(upgrade({ "--force" }));
+        const qint64 forcedMs = clock.elapsed();
+        QVERIFY2(forcedRun.exit == 0, qPrintable(forcedRun.err));
 
         int killed = 0, finished = 0;
         for (int k = 0; k < kills; ++k) {
+            const bool forced = k % 3 == 2;
             QVERIFY(QFile::remove(till));
-            QVERIFY(QFile::copy(empty, till));
+            QVERIFY(QFile::copy(forced ? current : empty, till));
             // Moments spread over the run (login included), never twice the same.
             const double at = std::fmod(0.5 + k * 0.6180339887, 1.0);
             QProcess p;
             p.setProcessEnvironment(env);
-            p.start(IQC_PROGRAM, upgrade());
+            p.start(IQC_PROGRAM, upgrade(forced ? QStringList{ "--force" } : QStringList()));
             QVERIFY(p.waitForStarted());
-            QThread::msleep(qint64(at * runMs));
+            QThread::msleep(qint64(at * (forced ? forcedMs : runMs)));
             if (p.state() == QProcess::Running) {
                 p.kill();
                 ++killed;
@@ -222,7 +231,7 @@ private slots:
             QVERIFY(p.waitForFinished());
             QCOMPARE(readColumn(till, "PRAGMA integrity_check"), QStringList{ "ok" });
             const Schema left = schema();
-            if (!versions().isEmpty()) {   // a version only with the whole schema
+            if (versions() != QStringList{ "0.0.0" } && !versions().isEmpty()) {   // a version only with the whole schema
                 QCOMPARE(versions(), QStringList{ "14.08.41" });
                 QCOMPARE(left.tables, full.tables);
                 QCOMPARE(left.indexes, full.indexes);
@@ -238,8 +247,8 @@ private slots:
             QCOMPARE(done.keys, int(done.tables.size()));
             QCOMPARE(readColumn(till, "PRAGMA integrity_check"), QStringList{ "ok" });
         }
-        qInfo("%d kills of upgrade-till over a run of %lld ms: %d killed, %d had finished", kills, runMs, killed,
-              finished);
+        qInfo("%d kills of upgrade-till over runs of %lld ms (forced: %lld ms): %d killed, %d had finished", kills,
+              runMs, forcedMs, killed, finished);
     }
 
     void refusedAndWrongUsage()
