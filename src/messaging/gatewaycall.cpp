@@ -106,7 +106,9 @@ GatewayAnswer sysc_PostToGateway(const QString &address, const QString &shownAdd
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
-    if (!reply->isFinished() && !tooLarge && deadline.hasExpired())
+    if (reply->isFinished())
+        timedOut = false;   // the answer was whole at the last moment
+    else if (!tooLarge && deadline.hasExpired())
         timedOut = true;
     // What has come but was not read yet still counts against the limit.
     if (!tooLarge && !timedOut) {
