@@ -273,8 +273,8 @@ QString commandUsage(const QString &command)
                "\n"
                "Runs the program's start-up and login, whose till database step upgrades the\n"
                "workstation's till database when the schema version recorded for this computer is\n"
-               "older than the program's: missing tables, columns and indexes are created, some\n"
-               "columns widened. The version is recorded only when every step succeeded.\n"
+               "older than the program's: missing tables, keys, columns and indexes are created,\n"
+               "some columns widened. The version is recorded only when every step succeeded.\n"
                "\n"
                "  --force               upgrade even when the recorded version is current\n"
                "\n"
@@ -282,8 +282,8 @@ QString commandUsage(const QString &command)
             + "\n"
               "With --dry-run the change statements are logged (--sql-log), not executed, and no\n"
               "version is recorded. The last line on standard output is the summary:\n"
-              "  tables created N, columns added N, columns widened N, columns dropped N,\n"
-              "  indexes created N, failures N, version recorded V (or none)\n"
+              "  tables created N, keys repaired N, columns added N, columns widened N,\n"
+              "  columns dropped N, indexes created N, failures N, version recorded V (or none)\n"
               "Exit status here: 0 every step succeeded or nothing was due, 1 a step failed.\n";
     return programUsage();
 }

@@ -1,5 +1,6 @@
 #include "gatewaycall.h"
 #include "session/settings.h"
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -62,27 +63,65 @@ GatewayAnswer sysc_PostToGateway(const QString &address, const QString &shownAdd
         return answer;
     }
 
+    // The whole exchange (look-up, connection, request, answer) counts
+    // against the one time-out.
+    const QDeadlineTimer deadline(timeoutMs);
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     // No form of our own: the message travels in the address.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     QNetworkReply *reply = manager.post(request, QByteArray());
+    // The client stops reading from the connection once this much waits
+    // unread, so a gateway that sends without end cannot fill the memory.
+    reply->setReadBufferSize(kGatewayAnswerLimit + 1);
 
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+    bool timedOut = false, tooLarge = false;
+    QByteArray body;
+    const auto stop = [&](bool &why) {
+        why = true;
         loop.quit();
+    };
+    // An answer that says it is larger than the limit is not read at all;
+    // one that turns out larger is given up as soon as it passes the limit.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kGatewayAnswerLimit)
+            stop(tooLarge);
     });
-    timer.start(timeoutMs);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (tooLarge || timedOut)
+            return;
+        body += reply->read(kGatewayAnswerLimit + 1 - body.size());
+        if (body.size() > kGatewayAnswerLimit)
+            stop(tooLarge);
+        else if (deadline.hasExpired())
+            stop(timedOut);   // the timer may wait behind a stream of arrivals
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { stop(timedOut); });
+    timer.start(int(qMax<qint64>(0, deadline.remainingTime())));
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    if (reply->isFinished())
+        timedOut = false;   // the answer was whole at the last moment
+    else if (!tooLarge && deadline.hasExpired())
+        timedOut = true;
+    // What has come but was not read yet still counts against the limit.
+    if (!tooLarge && !timedOut) {
+        body += reply->read(kGatewayAnswerLimit + 1 - body.size());
+        tooLarge = body.size() > kGatewayAnswerLimit;
+    }
+    QObject::disconnect(reply, nullptr, &loop, nullptr);
 
-    if (timedOut && !reply->isFinished()) {
+    if (tooLarge) {
+        reply->abort();
+        answer.error = QString("The text message gateway's answer is larger than %1 KiB: not read")
+                           .arg(kGatewayAnswerLimit / 1024);
+    } else if (timedOut) {
         reply->abort();
         answer.kind = GatewayAnswer::Kind::TimedOut;
         answer.error = QString("No answer from the text message gateway within %1 seconds").arg(timeoutMs / 1000.0);
@@ -90,7 +129,7 @@ GatewayAnswer sysc_PostToGateway(const QString &address, const QString &shownAdd
         answer.error = cleanError(reply->errorString(), { url, reply->url() }, address, shownAddress, secrets);
     } else {
         answer.kind = GatewayAnswer::Kind::Answered;
-        answer.body = reply->readAll();
+        answer.body = body;
     }
     reply->deleteLater();
     return answer;

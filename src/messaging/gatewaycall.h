@@ -1,10 +1,15 @@
 #pragma once
 // One call to the text-message gateway: an HTTP POST of a built address, its
 // answer read as text. The call waits with a local event loop, so the windows
-// keep repainting, and gives up after a time-out.
+// keep repainting, and gives up when the whole exchange (connection, request
+// and answer) has not ended within the time-out, or as soon as the answer
+// passes kGatewayAnswerLimit bytes (a gateway's answer is a line of JSON).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+// The largest answer read: 64 KiB. A larger one is a failure of the call.
+inline constexpr qint64 kGatewayAnswerLimit = 64 * 1024;
 
 struct GatewayAnswer
 {

@@ -64,16 +64,29 @@ bool sdb_FindColumn(const QString &xTable, const QString &xColumn)
                            + " AND COLUMN_NAME = " + q(xColumn));
 }
 
+bool sdb_FindPrimaryKey(const QString &xTable)
+{
+    return sdb_Local_Query("SELECT * FROM INFORMATION_SCHEMA.[TABLE_CONSTRAINTS] " + QString(" WHERE TABLE_NAME = ")
+                           + q(xTable.trimmed()) + " AND CONSTRAINT_TYPE = 'PRIMARY KEY'");
+}
+
+QString sdb_PrimaryKeyStatement(const QString &xTable)
+{
+    const QString table = xTable.trimmed();
+    return "ALTER TABLE [dbo].[" + table + "] " + " ADD CONSTRAINT [" + table + "_idx00] PRIMARY KEY ([RecID])";
+}
+
 bool sdb_CreateTable(const QString &xTable, const QString &xCreateSQL)
 {
-    if (sdb_FindTable(xTable))
-        return true;
-    const QString table = xTable.trimmed();
-    const bool created = execute({ xCreateSQL }, &SchemaTally::tablesCreated);
-    const bool keyed = execute({ "ALTER TABLE [dbo].[" + table + "] " + " ADD CONSTRAINT [" + table
-                                 + "_idx00] PRIMARY KEY ([RecID])" },
-                               &SchemaTally::keysAdded);
-    return created && keyed;
+    if (sdb_FindTable(xTable)) {
+        if (sdb_FindPrimaryKey(xTable))
+            return true;
+        // A table without its key: a program ended between the two
+        // statements (before they ran together), or the key was dropped.
+        return execute({ sdb_PrimaryKeyStatement(xTable) }, &SchemaTally::keysRepaired);
+    }
+    // The table and its key in one transaction: both or neither.
+    return execute({ xCreateSQL, sdb_PrimaryKeyStatement(xTable) }, &SchemaTally::tablesCreated);
 }
 
 bool sdb_DropTable(const QString &xTable)

@@ -16,8 +16,14 @@ bool sdb_FindTable(const QString &xTable);
 // Leaves the catalogue row (DATA_TYPE, CHARACTER_MAXIMUM_LENGTH) open.
 bool sdb_FindColumn(const QString &xTable, const QString &xColumn);
 
-// true when the table exists or its statements ran: the CREATE TABLE, then
-// its primary key "<table>_idx00" on RecID (tried even when the CREATE failed).
+// true when the table has a primary key (whatever its name).
+bool sdb_FindPrimaryKey(const QString &xTable);
+// The statement that gives a table its primary key "<table>_idx00" on RecID.
+QString sdb_PrimaryKeyStatement(const QString &xTable);
+
+// true when the table exists with its primary key, or was made so. A missing
+// table is created together with its key, in one batch (one transaction), so
+// that no table is ever left without it; a table found without a key gets it.
 bool sdb_CreateTable(const QString &xTable, const QString &xCreateSQL);
 // true when the table is absent or was dropped.
 bool sdb_DropTable(const QString &xTable);
@@ -46,7 +52,7 @@ struct SchemaTally
 {
     int tablesCreated = 0;
     int tablesDropped = 0;
-    int keysAdded = 0;
+    int keysRepaired = 0;   // keys added to tables found without one
     int columnsAdded = 0;
     int columnsWidened = 0;
     int columnsDropped = 0;

@@ -46,8 +46,16 @@ void checkAndUpgrade(TillSchemaReport &report)
     if (!report.due)
         return;
     displayStarted();   // again after a wait: harmless
+    // Forced over a version that is recorded as current (or newer), the
+    // upgrade first takes that version back: a program that ends half-way
+    // (or a step that fails) leaves the next login to finish the work,
+    // instead of a current version over an incomplete schema.
+    const bool takeBackFailed = !report.dryRun && !slic_VersionIsOlder(gLocalDBVersion, gTillDBVersion)
+        && !slic_Update_TillDBVersion(QStringLiteral("0.0.0"));
     report.tally = tb_Upgrade(displayProgress);
-    // A failed step leaves the version as it was, so the next login tries again.
+    if (takeBackFailed)
+        ++report.tally.failures;
+    // A failed step records no version, so the next login tries again.
     if (report.tally.failures == 0 && !report.dryRun) {
         if (slic_Update_TillDBVersion(gTillDBVersion))
             report.versionRecorded = gTillDBVersion;
@@ -69,7 +77,8 @@ bool TillSchemaReport::succeeded() const
 
 QString TillSchemaReport::summary() const
 {
-    return "tables created " + QString::number(tally.tablesCreated) + ", columns added "
+    return "tables created " + QString::number(tally.tablesCreated) + ", keys repaired "
+        + QString::number(tally.keysRepaired) + ", columns added "
         + QString::number(tally.columnsAdded) + ", columns widened " + QString::number(tally.columnsWidened)
         + ", columns dropped " + QString::number(tally.columnsDropped) + ", indexes created "
         + QString::number(tally.indexesCreated) + ", failures " + QString::number(tally.failures)

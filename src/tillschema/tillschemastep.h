@@ -3,7 +3,8 @@
 // databases are connected: when the version recorded for this computer is
 // older than the program's (or the upgrade is forced), the upgrade runs and,
 // when every step succeeded, the program's version is recorded; otherwise the
-// next login tries again. Its result never stops the login.
+// next login tries again (a forced upgrade over a current version takes that
+// version back first, for the same end). Its result never stops the login.
 //
 // One upgrade at a time: a second start inside the program returns at once,
 // and a program that finds another one upgrading the same till database waits
@@ -26,8 +27,8 @@ struct TillSchemaReport
 
     // Every step succeeded, or nothing was due.
     bool succeeded() const;
-    // "tables created 157, columns added 36, columns widened 6, columns dropped 0,
-    // indexes created 204, failures 0, version recorded 14.08.41"
+    // "tables created 157, keys repaired 0, columns added 36, columns widened 6,
+    // columns dropped 0, indexes created 204, failures 0, version recorded 14.08.41"
     QString summary() const;
 };
 

@@ -2,8 +2,8 @@
 // iqconvert upgrade-till [--force]: the program's start-up and login, whose
 // till step upgrades a till database older than the program (or any, when
 // forced), then what the upgrade did on standard output. The last line:
-//   tables created N, columns added N, columns widened N, columns dropped N,
-//   indexes created N, failures N, version recorded V (or none)
+//   tables created N, keys repaired N, columns added N, columns widened N,
+//   columns dropped N, indexes created N, failures N, version recorded V (or none)
 #include "tillschemastep.h"
 #include <functional>
 

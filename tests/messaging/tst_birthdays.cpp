@@ -167,6 +167,7 @@ private slots:
         QTest::newRow("refused") << GatewayServer::Answer::Refused;
         QTest::newRow("not JSON") << GatewayServer::Answer::NotJson;
         QTest::newRow("server error") << GatewayServer::Answer::HttpError;
+        QTest::newRow("answer over the limit") << GatewayServer::Answer::Oversized;
     }
     void notTakenIsTriedAgain()
     {

@@ -54,6 +54,8 @@ QStringList passwordForms()
 }
 }
 
+Q_DECLARE_METATYPE(GatewayServer::Answer)
+
 class TestCommandLineBirthdays : public QObject
 {
     Q_OBJECT
@@ -117,6 +119,34 @@ private slots:
         QVERIFY2(second.exit == 0, qPrintable(second.err));
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(recorded(), QStringList{ "E001" });
+    }
+
+    // A gateway whose answer has no end, or comes a byte at a time: the
+    // command's login gives up on it (at the size limit, at the time-out),
+    // records nothing, and the command goes on to its conversion.
+    void endlessOrSlowAnswer_data()
+    {
+        QTest::addColumn<GatewayServer::Answer>("answer");
+        QTest::newRow("64 MiB without a length") << GatewayServer::Answer::Oversized;
+        QTest::newRow("a byte every 200 ms") << GatewayServer::Answer::Trickle;
+    }
+    void endlessOrSlowAnswer()
+    {
+        QFETCH(GatewayServer::Answer, answer);
+        server->answer = answer;
+        server->streamBytes = qint64(64) << 20;
+        server->declareLength = false;
+        if (answer == GatewayServer::Answer::Trickle) {
+            server->chunkBytes = 1;
+            server->chunkIntervalMs = 200;
+        }
+        const Run r = convert();
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("rows written"), qPrintable(r.out));
+        QCOMPARE(server->requests.size(), 1);
+        QVERIFY2(server->bodySent < server->bodyTotal,
+                 qPrintable(QString("%1 of %2 bytes taken").arg(server->bodySent).arg(server->bodyTotal)));
+        QVERIFY(recorded().isEmpty());
     }
 
     // A dry run describes the request, password masked, and neither sends

@@ -341,6 +341,93 @@ private slots:
         }
     }
 
+    // An answer larger than the limit is a failure of the gateway, found as
+    // soon as the limit is passed: the rest is never taken off the
+    // connection. A JSON body saying status 1 would have counted as sent.
+    void oversizedAnswer_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("declared");   // Content-Length in the head
+        QTest::addColumn<int>("intervalMs");  // between chunks of 16 KiB (0: as fast as taken)
+        QTest::addColumn<bool>("cutShort");   // the server could not send it whole
+        QTest::newRow("1 MiB, length declared") << qint64(1 << 20) << true << 0 << false;
+        QTest::newRow("1 MiB, fast, no length") << qint64(1 << 20) << false << 0 << false;
+        QTest::newRow("1 MiB, slowly, no length") << qint64(1 << 20) << false << 20 << true;
+        QTest::newRow("64 MiB, fast, no length") << qint64(64) * (1 << 20) << false << 0 << true;
+        QTest::newRow("just over the limit") << kGatewayAnswerLimit + 1 << false << 0 << false;
+    }
+    void oversizedAnswer()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, declared);
+        QFETCH(int, intervalMs);
+        QFETCH(bool, cutShort);
+        useTimeout("20");
+        GatewayServer server;
+        server.answer = GatewayServer::Answer::Oversized;
+        server.streamBytes = bytes;
+        server.declareLength = declared;
+        server.chunkIntervalMs = intervalMs;
+        prepare(server.address());
+        ScopedRecorder rec;
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!sysc_SendSMS());
+        QVERIFY(clock.elapsed() < 15000);   // not the time-out: the size ended it
+        QCOMPARE(sysc_Outcome, SmsOutcome::Failed);
+        QCOMPARE(sysc_ReturnMsg, QString("Error Sending Text Message\nThe text message gateway's answer is larger "
+                                         "than 64 KiB: not read"));
+        QVERIFY(rec.entries.isEmpty());
+        QCOMPARE(server.requests.size(), 1);
+        if (cutShort) {
+            QTRY_VERIFY_WITH_TIMEOUT(!server.streaming, 15000);
+            QVERIFY2(server.bodySent < server.bodyTotal,
+                     qPrintable(QString("%1 of %2 bytes taken").arg(server.bodySent).arg(server.bodyTotal)));
+        }
+    }
+
+    // An answer of the limit's size exactly is read.
+    void answerAtTheLimit()
+    {
+        GatewayServer server;
+        server.answer = GatewayServer::Answer::Oversized;
+        server.streamBytes = kGatewayAnswerLimit;
+        server.declareLength = false;
+        prepare(server.address());
+        QVERIFY(sysc_SendSMS());
+        QCOMPARE(sysc_Outcome, SmsOutcome::Sent);
+    }
+
+    // A gateway that answers a byte at a time, slower than the time-out
+    // allows: the call ends at the time-out, before the answer is whole,
+    // whether or not the head said how long it would be.
+    void tricklingAnswer_data()
+    {
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("length declared") << true;
+        QTest::newRow("no length") << false;
+    }
+    void tricklingAnswer()
+    {
+        QFETCH(bool, declared);
+        useTimeout("0.5");
+        GatewayServer server;
+        server.answer = GatewayServer::Answer::Trickle;
+        server.chunkBytes = 1;
+        server.chunkIntervalMs = 200;   // the answer would take some 13 seconds
+        server.declareLength = declared;
+        prepare(server.address());
+
+        QVERIFY(!sysc_SendSMS());
+        QCOMPARE(sysc_Outcome, SmsOutcome::TimedOut);
+        QCOMPARE(sysc_ReturnMsg,
+                 QString("Error Sending Text Message\nNo answer from the text message gateway within 0.5 seconds"));
+        QVERIFY2(server.bodySent < server.bodyTotal, "the answer was whole before the call ended");
+        QTRY_VERIFY_WITH_TIMEOUT(!server.streaming, 10000);   // the call closed the connection
+        QVERIFY(server.bodySent < server.bodyTotal);
+    }
+
     void timeoutSetting_data()
     {
         QTest::addColumn<QString>("setting");

@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <cstring>
+#include <functional>
 #include <QtTest>
 
 QUrlQuery GatewayServer::Request::query() const
@@ -120,10 +122,75 @@ void GatewayServer::respond(QTcpSocket *socket)
         break;
     case Answer::NoAnswer:
         return;
+    case Answer::Oversized: {
+        const QByteArray head = "{\"status\":1,\"message\":\"", tail = "\"}";
+        stream(socket, head + QByteArray(qMax<qint64>(0, streamBytes - head.size() - tail.size()), 'x') + tail);
+        return;
+    }
+    case Answer::Trickle:
+        stream(socket, "{\"status\":1,\"message\":\"Message queued\",\"details\":\"1 credit used\"}");
+        return;
     }
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
+}
+
+void GatewayServer::stream(QTcpSocket *socket, const QByteArray &body)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    if (declareLength)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    bodySent = 0;
+    bodyTotal = body.size();
+    streaming = true;
+
+    // What the connection has taken: the head first, then the body.
+    auto headLeft = std::make_shared<qint64>(head.size());
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, headLeft](qint64 n) {
+        const qint64 ofHead = qMin(n, *headLeft);
+        *headLeft -= ofHead;
+        bodySent += n - ofHead;
+    });
+    const auto ended = [this] { streaming = false; };
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, ended);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, ended);
+
+    // One chunk more when the pause is over (or, without a pause, when the
+    // connection has taken the last one), so that nothing piles up here.
+    struct Sender
+    {
+        QPointer<QTcpSocket> socket;
+        QByteArray body;
+        qint64 offset = 0;
+        int chunk = 1;
+        int intervalMs = 0;
+        std::function<void()> ended;
+    };
+    auto sender = std::make_shared<Sender>(Sender{ socket, body, 0, qMax(1, chunkBytes), chunkIntervalMs, ended });
+    const auto step = [](const std::shared_ptr<Sender> &s, bool paused, auto &&self) -> void {
+        if (!s->socket || s->socket->state() != QAbstractSocket::ConnectedState) {
+            s->ended();
+            return;
+        }
+        if (s->offset >= s->body.size()) {
+            if (s->socket->bytesToWrite() == 0) {
+                s->ended();
+                s->socket->disconnectFromHost();
+            }
+            return;
+        }
+        if (s->intervalMs > 0 ? !paused : s->socket->bytesToWrite() > 0)
+            return;
+        s->socket->write(s->body.mid(s->offset, s->chunk));
+        s->offset += s->chunk;
+        if (s->intervalMs > 0)
+            QTimer::singleShot(s->intervalMs, s->socket.get(), [s, self] { self(s, true, self); });
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [sender, step] { step(sender, false, step); });
+    step(sender, true, step);
 }
 
 void useGatewayTimeout(const QString &folder, const QString &seconds)

@@ -23,6 +23,8 @@ public:
         NotJson,     // a page that is no JSON
         HttpError,   // status 500
         NoAnswer,    // the request is read, nothing is ever sent back
+        Oversized,   // {"status":1,"message":"xxx...x"}: streamBytes in all, chunk by chunk
+        Trickle,     // the accepted answer, a chunk (of 1 byte by default) at a time
     };
 
     struct Request
@@ -51,9 +53,24 @@ public:
     int delayMs = 0;           // before answering
     QList<Request> requests;   // in order of arrival
 
+    // How Oversized and Trickle answers are sent: the body's size (Oversized),
+    // its chunks, the pause between two (0: each as soon as the connection
+    // has taken the one before), whether the head says how long it is.
+    qint64 streamBytes = 1 << 20;
+    int chunkBytes = 16 * 1024;
+    int chunkIntervalMs = 0;
+    bool declareLength = true;
+    // What went out of the last such answer: body bytes taken by the
+    // connection, and whether it is still being sent (false once it ended:
+    // sent whole, or the client went away).
+    qint64 bodySent = 0;
+    qint64 bodyTotal = 0;
+    bool streaming = false;
+
 private:
     void serve(QTcpSocket *socket);
     void respond(QTcpSocket *socket);
+    void stream(QTcpSocket *socket, const QByteArray &body);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;

@@ -115,6 +115,8 @@ inline bool isTillStatement(const QString &statement)
               + insert),
         // reads
         exact("SELECT \\* FROM INFORMATION_SCHEMA\\.\\[(?:TABLES|COLUMNS)\\] " + where),
+        exact("SELECT \\* FROM INFORMATION_SCHEMA\\.\\[TABLE_CONSTRAINTS\\] WHERE TABLE_NAME = " + lit
+              + " AND CONSTRAINT_TYPE = 'PRIMARY KEY'"),
         exact("SELECT \\* FROM SysIndexes WHERE LTRIM\\(NAME\\) = " + lit),
         exact("SELECT \\* FROM SYSTillControl WITH \\(NOLOCK\\) WHERE \\[PCName\\] = " + lit),
     };

@@ -4,8 +4,11 @@
 // and leaves the version for the next login, refused logins and wrong usage.
 #include "testsupport.h"
 #include "tsqlforms.h"
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -16,11 +19,12 @@ Run program(const QStringList &arguments, const QString &password = "DEMO")
     return runProgram(IQC_PROGRAM, arguments, password);
 }
 
-QString summary(int tables, int added, int widened, int dropped, int indexes, int failures, const QString &version)
+QString summary(int tables, int added, int widened, int dropped, int indexes, int failures, const QString &version,
+                int keys = 0)
 {
-    return QString("tables created %1, columns added %2, columns widened %3, columns dropped %4, indexes created %5, "
-                   "failures %6, version recorded %7")
-        .arg(tables).arg(added).arg(widened).arg(dropped).arg(indexes).arg(failures).arg(version);
+    return QString("tables created %1, keys repaired %8, columns added %2, columns widened %3, columns dropped %4, "
+                   "indexes created %5, failures %6, version recorded %7")
+        .arg(tables).arg(added).arg(widened).arg(dropped).arg(indexes).arg(failures).arg(version).arg(keys);
 }
 }
 
@@ -36,6 +40,25 @@ class TestUpgradeTillCommand : public QObject
         return QStringList{ "upgrade-till", "--settings", settings, "--home", home, "--user", "DEMO" } + more;
     }
     QStringList versions() const { return readColumn(till, "SELECT DBVersion FROM SYSTillControl"); }
+    // What the till database holds: its tables, its indexes (keys among
+    // them), names in lower case and sorted, and the tables without a key.
+    struct Schema
+    {
+        QStringList tables, indexes;
+        int keys = 0;
+    };
+    Schema schema() const
+    {
+        Schema s;
+        for (const QString &t : readColumn(till, "SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY 1"))
+            s.tables << t;
+        s.indexes = readColumn(till, "SELECT lower(name) FROM sqlite_master WHERE type = 'index' "
+                                     "AND name NOT LIKE 'sqlite~_%' ESCAPE '~' ORDER BY 1");
+        s.keys = readColumn(till, "SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS "
+                                  "WHERE CONSTRAINT_TYPE = 'PRIMARY KEY'").value(0).toInt();
+        return s;
+    }
     // The change statements of a log sent to the till database; fails the
     // test when a statement is no T-SQL of the upgrade's forms.
     QStringList tillChanges(const QString &log) const
@@ -119,7 +142,7 @@ private slots:
         runOnSqliteFile(till, { "CREATE VIEW SYSTax AS SELECT 1 AS SeqNo" });
         const Run r = program(upgrade());
         QCOMPARE(r.exit, 1);
-        QCOMPARE(r.summary(), summary(156, 36, 6, 0, 204, 4, "none"));
+        QCOMPARE(r.summary(), summary(156, 36, 6, 0, 204, 5, "none"));   // the view takes no key either
         QVERIFY2(r.err.contains("error 900001 in DataTIL, til_ExecSQL"), qPrintable(r.err));
         QVERIFY(QFile::exists(home + "/SQL/SQLError-TIL.TXT"));
         QCOMPARE(versions(), QStringList());
@@ -153,6 +176,79 @@ private slots:
         summaries.sort();
         QCOMPARE(summaries, (QStringList{ summary(0, 0, 0, 0, 0, 0, "none"), summary(157, 36, 6, 0, 204, 0, "14.08.41") }));
         QCOMPARE(versions(), QStringList{ "14.08.41" });
+    }
+
+    // upgrade-till killed (SIGKILL) at moments spread over the first upgrade
+    // of an empty till database (every third kill: over a forced upgrade of
+    // a current one): the file stays intact, no table is without its key and
+    // no current version is recorded while anything is missing; then an
+    // upgrade completes, and every table has its key and every index is
+    // there. IQC_KILLS kills (CI: 3; tools/killharness.sh till runs longer
+    // passes).
+    void killedUpgradeConverges()
+    {
+        const int kills = qEnvironmentVariableIsSet("IQC_KILLS") ? qEnvironmentVariableIntValue("IQC_KILLS") : 3;
+        const QString empty = dir->filePath("empty-till.db");
+        QVERIFY(QFile::copy(till, empty));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("IQCONVERT_SETTINGS");
+        env.remove("IQCONVERT_HOME");
+        env.insert("IQCONVERT_PASSWORD", "DEMO");
+
+        // The whole schema, and how long a whole run takes (to spread the kills over).
+        QElapsedTimer clock;
+        clock.start();
+        const Run whole = program(upgrade());
+        const qint64 runMs = clock.elapsed();
+        QVERIFY2(whole.exit == 0, qPrintable(whole.err));
+        const Schema full = schema();
+        QCOMPARE(full.keys, int(full.tables.size()));
+        const QString current = dir->filePath("current-till.db");
+        QVERIFY(QFile::copy(till, current));
+        clock.restart();
+        const Run forcedRun = program(upgrade({ "--force" }));
+        const qint64 forcedMs = clock.elapsed();
+        QVERIFY2(forcedRun.exit == 0, qPrintable(forcedRun.err));
+
+        int killed = 0, finished = 0;
+        for (int k = 0; k < kills; ++k) {
+            const bool forced = k % 3 == 2;
+            QVERIFY(QFile::remove(till));
+            QVERIFY(QFile::copy(forced ? current : empty, till));
+            // Moments spread over the run (login included), never twice the same.
+            const double at = std::fmod(0.5 + k * 0.6180339887, 1.0);
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(IQC_PROGRAM, upgrade(forced ? QStringList{ "--force" } : QStringList()));
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(qint64(at * (forced ? forcedMs : runMs)));
+            if (p.state() == QProcess::Running) {
+                p.kill();
+                ++killed;
+            } else {
+                ++finished;
+            }
+            QVERIFY(p.waitForFinished());
+            QCOMPARE(readColumn(till, "PRAGMA integrity_check"), QStringList{ "ok" });
+            const Schema left = schema();
+            if (versions() != QStringList{ "0.0.0" } && !versions().isEmpty()) {   // a version only with the whole schema
+                QCOMPARE(versions(), QStringList{ "14.08.41" });
+                QCOMPARE(left.tables, full.tables);
+                QCOMPARE(left.indexes, full.indexes);
+            }
+            QCOMPARE(left.keys, int(left.tables.size()));   // no table without its key
+
+            const Run again = program(upgrade());
+            QVERIFY2(again.exit == 0, qPrintable(again.out + again.err));
+            QCOMPARE(versions(), QStringList{ "14.08.41" });
+            const Schema done = schema();
+            QCOMPARE(done.tables, full.tables);
+            QCOMPARE(done.indexes, full.indexes);
+            QCOMPARE(done.keys, int(done.tables.size()));
+            QCOMPARE(readColumn(till, "PRAGMA integrity_check"), QStringList{ "ok" });
+        }
+        qInfo("%d kills of upgrade-till over runs of %lld ms (forced: %lld ms): %d killed, %d had finished", kills,
+              runMs, forcedMs, killed, finished);
     }
 
     void refusedAndWrongUsage()

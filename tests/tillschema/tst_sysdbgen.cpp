@@ -38,12 +38,15 @@ private slots:
     }
     void cleanup() { ws.reset(); }
 
+    // The table and its key go in one batch (one transaction).
     void createTableAddsItsNamedKeyOnce()
     {
         ws->startLog();
         QVERIFY(sdb_CreateTable("SYSAP", kAp));
         QVERIFY(sdb_CreateTable("SYSAP", "CREATE TABLE [dbo].[SYSAP] ([RecID] int IDENTITY(1, 1) NOT NULL)"));
-        QCOMPARE(ws->tillStatements(),
+        const QList<TsqlForms::Batch> batches = ws->tillBatches();
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].statements,
                  (QStringList{ kAp, "ALTER TABLE [dbo].[SYSAP]  ADD CONSTRAINT [SYSAP_idx00] PRIMARY KEY ([RecID])" }));
         TillFile f(ws->tillFile());
         QCOMPARE(f.indexes(), QStringList{ "SYSAP_idx00" });
@@ -51,19 +54,60 @@ private slots:
         QCOMPARE(f.rows("SELECT COLUMN_NAME FROM temp.INFORMATION_SCHEMA_COLUMNS WHERE TABLE_NAME = 'SYSAP'"),
                  (QStringList{ "RecID", "CO", "AP", "Notes" }));
         QCOMPARE(sdb_Tally().tablesCreated, 1);
-        QCOMPARE(sdb_Tally().keysAdded, 1);
+        QCOMPARE(sdb_Tally().keysRepaired, 0);
         QCOMPARE(sdb_Tally().failures, 0);
     }
 
-    // Both statements are tried; the result says whether they ran.
+    // A failing CREATE takes its key with it: one failure, one window, the
+    // batch saved whole, nothing left behind.
     void createTableReportsAFailedStatement()
     {
         QVERIFY(!sdb_CreateTable("Broken", "CREATE TABLE [dbo].[Broken] ([RecID] int IDENTITY(1, 1) NOT NULL, [A] nvarchar(5) NULL, [A] int)"));
-        QCOMPARE(errors(), (QStringList{ "900001 til_ExecSQL", "900001 til_ExecSQL" }));
-        QCOMPARE(sdb_Tally().failures, 2);
+        QCOMPARE(errors(), (QStringList{ "900001 til_ExecSQL" }));
+        QCOMPARE(sdb_Tally().failures, 1);
+        QCOMPARE(sdb_Tally().tablesCreated, 0);
         QFile errorFile(gSQLPath + "SQLError-TIL.TXT");
         QVERIFY(errorFile.open(QIODevice::ReadOnly));
         QVERIFY(errorFile.readAll().contains("ADD CONSTRAINT [Broken_idx00]"));
+        QVERIFY(TillFile(ws->tillFile()).tables().isEmpty());
+    }
+
+    // A table found without its primary key (a program ended between the
+    // table and its key, or the key was dropped) gets it; a key of another
+    // name is a key all the same; a unique index on another column is not.
+    void keyAddedToATableFoundWithoutIt_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("no key") << QStringList{ kAp } << true;
+        QTest::newRow("unique index on another column")
+            << QStringList{ kAp, "ALTER TABLE [dbo].[SYSAP] ADD CONSTRAINT [SYSAP_uq] UNIQUE ([CO], [AP])" } << true;
+        QTest::newRow("key of another name")
+            << QStringList{ kAp, "ALTER TABLE [dbo].[SYSAP] ADD CONSTRAINT [PK_SYSAP] PRIMARY KEY ([RecID])" } << false;
+        QTest::newRow("the key") << QStringList{ kAp, "ALTER TABLE [dbo].[SYSAP]  ADD CONSTRAINT [SYSAP_idx00] PRIMARY KEY ([RecID])" }
+                                 << false;
+    }
+    void keyAddedToATableFoundWithoutIt()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(bool, added);
+        runOnSqliteFile(ws->tillFile(), setup);
+        QCOMPARE(sdb_FindPrimaryKey("SYSAP"), !added);
+        ws->startLog();
+        QVERIFY(sdb_CreateTable("SYSAP", kAp));
+        QVERIFY(sdb_CreateTable("SYSAP", kAp));   // now it has one
+        QCOMPARE(ws->tillStatements(),
+                 added ? QStringList{ "ALTER TABLE [dbo].[SYSAP]  ADD CONSTRAINT [SYSAP_idx00] PRIMARY KEY ([RecID])" }
+                       : QStringList());
+        QVERIFY(sdb_FindPrimaryKey("SysAP"));
+        QCOMPARE(sdb_Tally().keysRepaired, added ? 1 : 0);
+        QCOMPARE(sdb_Tally().tablesCreated, 0);
+        QCOMPARE(sdb_Tally().failures, 0);
+        TillFile f(ws->tillFile());
+        QCOMPARE(f.rows("SELECT COUNT(*) FROM temp.INFORMATION_SCHEMA_TABLE_CONSTRAINTS "
+                        "WHERE TABLE_NAME = 'sysap' AND CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                 QStringList{ "1" });
+        QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
     }
 
     void dropTableReportsWhetherItRan()

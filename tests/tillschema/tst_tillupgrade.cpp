@@ -165,8 +165,8 @@ private slots:
         QVERIFY(ws->dialogs().entries.isEmpty());
         QVERIFY(r.due);
         QCOMPARE(r.versionFound, QString("0.0.0"));
-        QCOMPARE(r.summary(), QString("tables created 157, columns added 36, columns widened 6, columns dropped 0, "
-                                      "indexes created 204, failures 0, version recorded 14.08.41"));
+        QCOMPARE(r.summary(), QString("tables created 157, keys repaired 0, columns added 36, columns widened 6, "
+                                      "columns dropped 0, indexes created 204, failures 0, version recorded 14.08.41"));
         QCOMPARE(tillControl(), QStringList{ gPCName + "|14.08.41||2024/03/05" });
 
         TillFile f(ws->tillFile());
@@ -178,6 +178,9 @@ private slots:
         for (const TillIndex &i : TillIndexes::all())
             indexes << i.name;
         QCOMPARE(lowerSorted(f.indexes()), lowerSorted(indexes));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM temp.INFORMATION_SCHEMA_TABLE_CONSTRAINTS "
+                         "WHERE CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                 QString::number(tables.size()));
         QCOMPARE(f.columns(), expectedColumns());
         QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
 
@@ -212,7 +215,8 @@ private slots:
         QStringList changes;
         for (const QString &s : ws->tillStatements())
             changes << s.section(" (", 0, 0).section(" WITH", 0, 0);
-        QCOMPARE(changes, (QStringList{ "DROP TABLE [TempPURXPODetPrice]",
+        QCOMPARE(changes, (QStringList{ "IF EXISTS",   // the current version taken back first
+                                        "DROP TABLE [TempPURXPODetPrice]",
                                         "CREATE TABLE [dbo].[TempPURXPODetPrice]",
                                         "ALTER TABLE [dbo].[TempPURXPODetPrice]  ADD CONSTRAINT [TempPURXPODetPrice_idx00] PRIMARY KEY",
                                         "ALTER TABLE [dbo].[STKMaster]  ALTER COLUMN [Descriptions] nvarchar(max)",
@@ -278,6 +282,77 @@ private slots:
         QCOMPARE(tillControl(), QStringList{ gPCName + "|14.08.41|2024/01/02|2024/03/05" });
     }
 
+    // A database left damaged: by a first upgrade killed between a table and
+    // its key (no version recorded yet), or a current one whose keys and
+    // indexes went missing (only --force upgrades it). The upgrade finds the
+    // tables without their keys and the missing indexes, adds them, counts
+    // them, and records the version only then.
+    void damagedDatabaseIsRepaired_data()
+    {
+        QTest::addColumn<bool>("fromCurrent");
+        QTest::addColumn<QStringList>("damage");
+        QTest::addColumn<QString>("summary");
+        const QString sysap = Schemas::createTable("SYSAP", TillTables::find(u"SYSAP")->columns);
+        QTest::newRow("first upgrade killed after a table, before its key")
+            << false << QStringList{ sysap }
+            << "tables created 156, keys repaired 1, columns added 36, columns widened 6, columns dropped 0, "
+               "indexes created 204, failures 0, version recorded 14.08.41";
+        QTest::newRow("keys and an index gone from a current database")
+            << true
+            << QStringList{ "DROP TABLE [SYSAP]", sysap, "DROP INDEX [DEBMaster_idx00]", "DROP INDEX [POSCashiers_idx01]" }
+            << "tables created 1, keys repaired 2, columns added 0, columns widened 3, columns dropped 0, "
+               "indexes created 5, failures 0, version recorded 14.08.41";
+    }
+    void damagedDatabaseIsRepaired()
+    {
+        QFETCH(bool, fromCurrent);
+        QFETCH(QStringList, damage);
+        QFETCH(QString, summary);
+        ws = std::make_unique<TillWorkstation>(fromCurrent ? current() : QString(), damage);
+        if (fromCurrent) {
+            QVERIFY(!check().due);   // the recorded version is current
+            tb_SetForcedUpgrade(true);
+        }
+        const TillSchemaReport r = check();
+        tb_SetForcedUpgrade(false);
+        QVERIFY(r.succeeded());
+        QCOMPARE(r.summary(), summary);
+        QVERIFY(ws->dialogs().entries.isEmpty());
+        TillFile f(ws->tillFile());
+        TillFile now(current());
+        QCOMPARE(lowerSorted(f.tables()), lowerSorted(now.tables()));
+        QCOMPARE(lowerSorted(f.indexes()), lowerSorted(now.indexes()));
+        QCOMPARE(f.value("SELECT COUNT(*) FROM temp.INFORMATION_SCHEMA_TABLE_CONSTRAINTS "
+                         "WHERE CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                 QString::number(f.tables().size()));
+        QCOMPARE(f.value("PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(tillControl().value(0).section('|', 1, 1), kVersion);
+    }
+
+    // Forced over a current version, an upgrade that does not complete
+    // leaves no current version behind: the next login upgrades again and
+    // finishes the work.
+    void forcedUpgradeThatFailsIsFinishedByTheNextLogin()
+    {
+        ws = std::make_unique<TillWorkstation>(
+            current(), QStringList{ "DROP TABLE [SYSTax]", "CREATE VIEW SYSTax AS SELECT 1 AS SeqNo" });
+        tb_SetForcedUpgrade(true);
+        TillSchemaReport r = check();
+        tb_SetForcedUpgrade(false);
+        QVERIFY(r.due && !r.succeeded());
+        QCOMPARE(r.tally.failures, 5);   // the view takes neither the key nor four of the columns
+        QCOMPARE(tillControl().value(0).section('|', 1, 1), QString("0.0.0"));
+
+        runOnSqliteFile(ws->tillFile(), { "DROP VIEW SYSTax" });
+        ws->dialogs().clear();
+        r = check();
+        QVERIFY(r.due);
+        QVERIFY(r.succeeded());
+        QCOMPARE(r.tally.tablesCreated, 2);   // SYSTax, and TempPURXPODetPrice as every time
+        QCOMPARE(tillControl().value(0).section('|', 1, 1), kVersion);
+        QCOMPARE(columnSet(TillFile(ws->tillFile())), columnSet(TillFile(current())));
+    }
+
     // A step that fails is reported, the version stays, the login goes on;
     // the next login upgrades again and completes it.
     void failedStepIsCompletedNextTime()
@@ -290,9 +365,10 @@ private slots:
         sli_SetTillSchemaStep(nullptr);
         TillSchemaReport r = tb_LastTillSchemaReport();
         QVERIFY(!r.succeeded());
-        QCOMPARE(r.tally.failures, 4);   // four of the five additions of SysTax (the view has SeqNo)
+        // Its key, and four of the five additions of SysTax (the view has SeqNo).
+        QCOMPARE(r.tally.failures, 5);
         QVERIFY(r.versionRecorded.isEmpty());
-        QCOMPARE(errorWindows(), QStringList(4, "900001 til_ExecSQL"));
+        QCOMPARE(errorWindows(), QStringList(5, "900001 til_ExecSQL"));
         QCOMPARE(tillControl(), QStringList());   // nothing recorded
 
         runOnSqliteFile(ws->tillFile(), { "DROP VIEW SYSTax" });

@@ -41,6 +41,19 @@ const char *const kCatalogue[] = {
     "iqc_data_type(p.type) AS DATA_TYPE, iqc_char_length(p.type) AS CHARACTER_MAXIMUM_LENGTH "
     "FROM main.sqlite_master AS m JOIN pragma_table_info(m.name, 'main') AS p "
     "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~'",
+    // The primary keys and unique constraints, one row each. A key added to a
+    // table (ADD CONSTRAINT ... PRIMARY KEY) is held as a unique index; the
+    // one on the identity column (the rowid) is the table's primary key.
+    "DROP VIEW IF EXISTS temp.INFORMATION_SCHEMA_TABLE_CONSTRAINTS",
+    "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLE_CONSTRAINTS AS "
+    "SELECT 'main' AS CONSTRAINT_CATALOG, 'dbo' AS CONSTRAINT_SCHEMA, i.name COLLATE CI_AS AS CONSTRAINT_NAME, "
+    "'main' AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE CI_AS AS TABLE_NAME, "
+    "CASE WHEN i.origin = 'pk' OR ((SELECT COUNT(*) FROM pragma_index_info(i.name, 'main')) = 1 "
+    "AND (SELECT x.cid FROM pragma_index_info(i.name, 'main') AS x) IN "
+    "(SELECT p.cid FROM pragma_table_info(m.name, 'main') AS p WHERE p.pk = 1 AND upper(p.type) = 'INTEGER')) "
+    "THEN 'PRIMARY KEY' ELSE 'UNIQUE' END AS CONSTRAINT_TYPE, 'NO' AS IS_DEFERRABLE, 'NO' AS INITIALLY_DEFERRED "
+    "FROM main.sqlite_master AS m JOIN pragma_index_list(m.name, 'main') AS i "
+    "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' AND i.\"unique\" = 1",
     // SysIndexes: one row per index; the name test of the schema upgrade.
     "DROP VIEW IF EXISTS temp.sysindexes",
     "CREATE TEMP VIEW sysindexes AS "

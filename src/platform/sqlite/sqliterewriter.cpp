@@ -256,7 +256,7 @@ void generalPass(const TokenList &tl, int b, int e, Rewriter &rw, Options &o)
             ++i;
             continue;
         }
-        // INFORMATION_SCHEMA.TABLES / .COLUMNS: the catalogue views.
+        // INFORMATION_SCHEMA.TABLES / .COLUMNS / .TABLE_CONSTRAINTS: the catalogue views.
         if ((in & HasInfoSchema) && isName(tl, i, "INFORMATION_SCHEMA") && isPunct(tl, i + 1, '.')
             && isIdent(tl, i + 2)) {
             rw.replace(i, i + 2, QStringLiteral("INFORMATION_SCHEMA_") + nameOf(tl, i + 2).toUpper());
