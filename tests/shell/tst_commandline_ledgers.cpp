@@ -106,6 +106,8 @@ private slots:
     void transactionsTwice()
     {
         QVERIFY(convert("IQC200", sample("DEBTORS.TXT")).exit == 0);
+        // The master's take-ons are transactions too.
+        const QStringList takeOns = rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID");
         const ProgramRun first = convert("IQC201", sample("DEBTTRAN.TXT"), "none");
         QVERIFY2(first.exit == 0, qPrintable(first.err));
         const QStringList once = rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID");
@@ -134,7 +136,8 @@ private slots:
                                          "--settings", demo + "/workstation.cnf", "--home", home, "--user", "DEMO" },
                                        "DEMO");
         QVERIFY2(forced.exit == 0, qPrintable(forced.err));
-        QCOMPARE(rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID"), once + once);
+        QCOMPARE(rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID"), once + once.mid(takeOns.size()));
+        QCOMPARE(once.size() - takeOns.size(), written.toInt());
 
         // A file of other bytes is new.
         QFile part(dir->filePath("PART.TXT"));
@@ -144,7 +147,7 @@ private slots:
         part.close();
         const ProgramRun other = convert("IQC201", part.fileName(), "none");
         QVERIFY2(other.exit == 0, qPrintable(other.err));
-        QCOMPARE(rows("SELECT count(*) FROM DEBTxan").value(0).toInt(), 2 * once.size() + 1);
+        QCOMPARE(rows("SELECT count(*) FROM DEBTxan").value(0).toInt(), 2 * once.size() - takeOns.size() + 1);
     }
 
     void letterInACreditLimit()
