@@ -204,8 +204,9 @@ bool RunCore::claimDatabase(RunSummary &summary)
     // staging tables half done): it is shared with other readers and kept
     // from writers. A dry run reads it too. The database written is held
     // already when it is the same one.
+    // (A source that is not open is told of when the rows are read.)
     DbConnection *source = m_member.readsFrom();
-    if (source && !(m_lock.held() && RunLock::identityOf(*source) == RunLock::identityOf(m_target.connection()))
+    if (source && source->isOpen() && !(m_lock.held() && RunLock::identityOf(*source) == RunLock::identityOf(m_target.connection()))
         && !m_readLock.claim(*source, holder, &heldBy, RunLock::Mode::Shared, &readers))
         return refuse(*source, heldBy, readers);
     return true;
