@@ -32,6 +32,7 @@ struct ProgramOptions
     QString sqlLog;         // --sql-log
     bool dryRun = false;    // --dry-run
     QString clear;          // convert, load and process --clear: none, delete or truncate
+    bool again = false;     // convert, load and process --again: an input imported before goes in again
     QString docType;        // process --doc-type
     QString from;           // process --from
     bool fromGiven = false;

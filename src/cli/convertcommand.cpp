@@ -73,6 +73,7 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
+    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(file).absoluteFilePath());
     RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())

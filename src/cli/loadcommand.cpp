@@ -41,6 +41,7 @@ int cmd_Load(const ProgramOptions &options)
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
     RunCore run(load, *lines, staging, display);
+    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(given.file).absoluteFilePath());
     RunSummary summary = run.process(given.clear);
     return endCommandRun(progress, summary, staging, clock);

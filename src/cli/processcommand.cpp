@@ -37,7 +37,7 @@ QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
 QString processUsage(const QString &forms, const QString &loginOptions)
 {
     return "usage: iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
-           "                [options]\n"
+           "                [--again] [options]\n"
            "\n"
            "Runs the conversion window FORM on the staging tables without windows, as the window does\n"
            "after Process: its counts are taken as when it opens, the chosen clearing runs, then\n"
@@ -54,6 +54,8 @@ QString processUsage(const QString &forms, const QString &loginOptions)
           "                        file; IQC410: default none); an empty value means no limit\n"
           "  --clear none|truncate before converting: keep the tables' rows, or empty them for every\n"
           "                        company (default: the window's choice when it opens)\n"
+          "  --again               convert the staging rows even when the same rows were converted\n"
+          "                        into the database before (without clearing, such a run is refused)\n"
           "\n"
         + loginOptions
         + "\n"
@@ -103,6 +105,7 @@ int cmd_Process(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, *rows, company, display);
+    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     RunSummary summary = run.process(clear);
     return endCommandRun(progress, summary, company, clock);
 }

@@ -96,6 +96,12 @@ QString GRVImport::countQuery() const
     return "SELECT COUNT(*) AS Invoices FROM IQInvoices H WITH (NOLOCK)" + whereClause();
 }
 
+QStringList GRVImport::inputKeyQueries() const
+{
+    return { "SELECT H.[NUMBER], H.ACCNUM, H.DOCUMENT, H.DOCTYPE, H.INVDATE, H.TOTAL FROM IQInvoices H WITH (NOLOCK)"
+             + whereClause() + " ORDER BY H.DOCUMENT, H.RecID " };
+}
+
 std::unique_ptr<RowSource> GRVImport::makeSource()
 {
     const RunContext session = RunContext::fromSession();

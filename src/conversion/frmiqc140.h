@@ -54,6 +54,10 @@ public:
     static bool documentStatements(const DocumentRow &document, const RunContext &context, QStringList *statements,
                                    QString *badColumn);
 
+protected:
+    QStringList inputKeyQueries() const override;
+    QString inputName() const override { return QStringLiteral("IQInvoices"); }
+
 private:
     QString whereClause() const;
     QString m_from;

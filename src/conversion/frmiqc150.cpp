@@ -44,6 +44,12 @@ std::unique_ptr<RowSource> STKTxanImport::makeSource()
         kCount);
 }
 
+QStringList STKTxanImport::inputKeyQueries() const
+{
+    return { QStringLiteral("SELECT [NUMBER], CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, REFERENCE FROM IQStocTran "
+                            "ORDER BY RecID ") };
+}
+
 bool STKTxanImport::beforeRun(RunContext &context)
 {
     // The run's date and time, once for every row; without the server's

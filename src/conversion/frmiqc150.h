@@ -34,6 +34,11 @@ public:
     // The insert of one staging row; the period is looked up by the caller.
     static QString insertStatement(const Row &row, const RunContext &context, int period);
 
+protected:
+    QStringList inputKeyQueries() const override;
+    QString inputName() const override { return QStringLiteral("IQStocTran"); }
+
+public:
     // The staging rows counted when the window was shown (sRecs).
     qint64 records = 0;
     TxanLookups lookups;

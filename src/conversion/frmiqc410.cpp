@@ -214,6 +214,14 @@ QString InvoiceImport::salesCountQuery() const
     return "SELECT COUNT(*) AS Sales FROM IQSales S WITH (NOLOCK)" + salesWhere();
 }
 
+QStringList InvoiceImport::inputKeyQueries() const
+{
+    return { "SELECT H.DOCUMENT, H.ACCNUM, H.DOCTYPE, H.INVDATE, H.TOTAL FROM IQInvoices H WITH (NOLOCK)" + invoiceWhere()
+                 + " ORDER BY H.DOCUMENT, H.RecID ",
+             "SELECT S.SALENUM, S.TILLNUM, S.SALETYPE, S.[DATE] FROM IQSales S WITH (NOLOCK)" + salesWhere()
+                 + " ORDER BY S.SALENUM, S.RecID " };
+}
+
 std::unique_ptr<RowSource> InvoiceImport::makeSource()
 {
     std::vector<std::unique_ptr<DocumentRows>> stages;

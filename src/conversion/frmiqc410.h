@@ -80,6 +80,10 @@ public:
     // The transaction type and side of a till sale's type; empty when none.
     static QPair<QString, QString> saleTypes(const QString &saleType);
 
+protected:
+    QStringList inputKeyQueries() const override;
+    QString inputName() const override { return QStringLiteral("IQInvoices and IQSales"); }
+
 private:
     QString invoiceWhere() const;
     QString salesWhere() const;

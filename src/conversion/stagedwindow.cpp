@@ -1,7 +1,11 @@
 #include "stagedwindow.h"
+#include "platform/readquery.h"
 #include "run/runcore.h"
 #include "run/runguard.h"
+#include "run/runjournal.h"
 #include "session/batchtarget.h"
+#include "session/datamodules.h"
+#include <QCryptographicHash>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,6 +15,35 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+DbConnection *StagedMember::readsFrom() const { return &TnData::instance().SalvernVPN; }
+
+bool StagedMember::inputPrint(InputPrint *print)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    qint64 rows = 0;
+    for (const QString &sql : inputKeyQueries()) {
+        ReadQuery q(&TnData::instance().SalvernVPN);
+        q.add(sql);
+        if (!q.open())
+            return false;   // then the run cannot tell: it is not asked
+        const int columns = int(q.columnNames().size());
+        for (; !q.eof(); q.next()) {
+            ++rows;
+            for (int c = 0; c < columns; ++c) {
+                hash.addData(q.valueAt(c).toString().toUtf8());
+                hash.addData(QByteArrayView("\t"));
+            }
+            hash.addData(QByteArrayView("\n"));
+        }
+        q.close();
+        hash.addData(QByteArrayView("\f"));   // where one query's rows end
+    }
+    print->name = inputName();
+    print->size = rows;
+    print->hash = QString::fromLatin1(hash.result().toHex());
+    return true;
+}
 
 TStagedWindow::TStagedWindow(const QString &formCode, const QString &caption, const QString &statusTitle,
                              std::unique_ptr<StagedMember> member, QWidget *parent)

@@ -45,6 +45,19 @@ public:
     std::function<void(const QString &)> runStarted;
     // The rows of a run, as the choices stand.
     virtual std::unique_ptr<RowSource> makeSource() = 0;
+
+    // The staging database: a run holds it shared while it reads.
+    DbConnection *readsFrom() const override;
+    // The staging rows a run would read, as the choices stand: their count
+    // and a hash of their keys (inputKeyQueries), named by inputName.
+    bool inputPrint(InputPrint *print) override;
+
+protected:
+    // Queries of the keys of the rows a run reads, in the order it reads
+    // them; every column of every row is hashed.
+    virtual QStringList inputKeyQueries() const = 0;
+    // What those rows are called in the question ("IQStocTran").
+    virtual QString inputName() const = 0;
 };
 
 class TStagedWindow : public TRunWindow

@@ -102,6 +102,7 @@ bool DbConnection::open(const ConnectionTarget &target, QString *error)
 
     m_sqlite = target.connector.trimmed().compare("SQLITE", Qt::CaseInsensitive) == 0;
     m_databaseName = target.database.trimmed();
+    m_host = m_sqlite ? QString() : target.host.trimmed();
     QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? "QSQLITE" : "QODBC", m_name);
     if (!db.isValid()) {
         if (error)

@@ -44,6 +44,8 @@ public:
     const QString &name() const { return m_name; }
     // The database name it was last opened with.
     const QString &databaseName() const { return m_databaseName; }
+    // The server it was last opened on (empty for the embedded engine).
+    const QString &host() const { return m_host; }
 
     // Closes, then opens the target. False with the driver's error text.
     bool open(const ConnectionTarget &target, QString *error);
@@ -72,6 +74,7 @@ private:
 
     QString m_name;
     QString m_databaseName;
+    QString m_host;
     bool m_sqlite = false;
     bool m_inGroup = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
+#include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +69,14 @@ QString describeClearing(const QStringList &statements)
         return QStringLiteral("nothing is cleared first");
     return parts.join("; ");
 }
+
+bool isStaging(const DbConnection &connection) { return &connection == &TnData::instance().SalvernVPN; }
+
+// "the database company.db", "the staging database staging.db".
+QString databaseWords(const DbConnection &connection)
+{
+    return (isStaging(connection) ? "the staging database " : "the database ") + connection.databaseName();
+}
 }
 
 RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display)
@@ -92,8 +101,13 @@ RunSummary RunCore::process(ClearOption clear)
     // Whatever ended the run, the whole rows before the end stay.
     if (m_target.inGroup() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
         summary.outcome = RunSummary::Outcome::Stopped;
+    // What it read, for a later run on the same input.
+    if (m_journal.begun())
+        m_journal.imported(RunLock::identityOf(m_target.connection()), m_target.connection().databaseName(), m_company,
+                           m_print, summary.rowsWritten);
     m_journal.end(summary.completed() ? QStringLiteral("completed") : QStringLiteral("stopped"), summary.rowsWritten);
     m_lock.release();
+    m_readLock.release();
 
     // A statement sent again after its group failed counts once.
     summary.statements = m_target.statementsSent() - statementsBefore - m_resent;
@@ -134,6 +148,10 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
             : clear == ClearOption::Delete    ? batches.remove
                                               : QStringList();
     };
+    // An input imported before goes in again only when the operator says so.
+    if (!inputIsNew(summary, clear, context))
+        return summary.outcome;
+
     // The question says what is at stake: the records written and what is
     // cleared before them.
     const QString question = m_member.confirmQuestion();
@@ -164,19 +182,68 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
 
 bool RunCore::claimDatabase(RunSummary &summary)
 {
-    // A dry run writes nothing, so it takes nothing from a run that writes.
-    if (summary.dryRun)
-        return true;
     const RunContext context = m_context ? *m_context : RunContext::fromSession();
     const QString holder = m_member.formCode() + " on " + (context.pcName.isEmpty() ? QStringLiteral("this workstation") : context.pcName)
         + " (process " + QString::number(QCoreApplication::applicationPid()) + ", started "
         + QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss") + ")";
+    const auto refuse = [&](const DbConnection &db, const QString &heldBy, bool readers) {
+        summary.stopReason = "Another run is "
+            + (readers ? QStringLiteral("reading ") : isStaging(db) ? QStringLiteral("loading ") : QStringLiteral("writing to "))
+            + databaseWords(db) + ": " + heldBy + ". Nothing was changed; run " + m_member.formCode()
+            + " again when it has finished.";
+        sfg_MessageDlg(summary.stopReason, 0);
+        m_lock.release();
+        return false;
+    };
     QString heldBy;
-    if (m_lock.claim(m_target.connection(), holder, &heldBy))
+    bool readers = false;
+    // A dry run writes nothing, so it takes nothing from a run that writes.
+    if (!summary.dryRun && !m_lock.claim(m_target.connection(), holder, &heldBy, RunLock::Mode::Exclusive, &readers))
+        return refuse(m_target.connection(), heldBy, readers);
+    // What the member reads must not change while it reads (a load of the
+    // staging tables half done): it is shared with other readers and kept
+    // from writers. A dry run reads it too. The database written is held
+    // already when it is the same one.
+    // (A source that is not open is told of when the rows are read.)
+    DbConnection *source = m_member.readsFrom();
+    if (source && source->isOpen() && !(m_lock.held() && RunLock::identityOf(*source) == RunLock::identityOf(m_target.connection()))
+        && !m_readLock.claim(*source, holder, &heldBy, RunLock::Mode::Shared, &readers))
+        return refuse(*source, heldBy, readers);
+    return true;
+}
+
+QString RunCore::importCompany(const RunContext &context) const
+{
+    return isStaging(m_target.connection()) ? QString() : context.co;
+}
+
+bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContext &context)
+{
+    m_company = importCompany(context);
+    // The print is taken for every run that may write, so that the journal
+    // keeps what it read; only a run that clears nothing is asked.
+    if (summary.dryRun)
         return true;
-    summary.stopReason = "Another run is writing to the database " + m_target.connection().databaseName() + ": "
-        + heldBy + ". Nothing was changed; run " + m_member.formCode() + " again when it has finished.";
+    if (!m_member.inputPrint(&m_print) && !m_inputName.isEmpty())
+        m_print = InputPrint::ofFile(m_inputName);
+    if (clear != ClearOption::None || m_repeated == RepeatedInput::Allow || !m_print.known())
+        return true;
+    const std::optional<PastImport> past = RunJournal::lastImport(
+        m_member.formCode(), RunLock::identityOf(m_target.connection()), m_company, m_print);
+    if (!past)
+        return true;
+    const QString told = m_print.name + (past->name != m_print.name ? " (then named " + past->name + ")" : QString())
+        + " was imported into " + m_target.connection().databaseName() + " on " + past->when + " ("
+        + plural(past->rowsWritten, "rows") + " written).";
+    if (m_repeated == RepeatedInput::Ask) {
+        if (sfg_QuestionDlg(QStringLiteral("Imported Before"), told + "\nImport it a second time?"))
+            return true;
+        summary.outcome = RunSummary::Outcome::Declined;
+        return false;
+    }
+    summary.stopReason = told + " Run it again with --again to import it a second time.";
     sfg_MessageDlg(summary.stopReason, 0);
+    summary.outcome = RunSummary::Outcome::Refused;
     return false;
 }
 

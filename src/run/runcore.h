@@ -5,9 +5,11 @@
 // summary.
 //
 // A run: the one-run guard, in this process and on the database written
-// (across processes and workstations); the source opened (and counted);
+// (across processes and workstations), and the shared claim of the database
+// the member reads from; the source opened (and counted);
 // nothing to do when it holds no rows, or none that has the fields the member
-// reads; the member's question, with what will be written and cleared; its
+// reads; a run that clears nothing on an input it has already imported into
+// the database asked first (refused on the command line); the member's question, with what will be written and cleared; its
 // preparation; the chosen
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
@@ -38,6 +40,12 @@ public:
     // The input as the run journal names it (the file's path).
     void setInputName(const QString &name) { m_inputName = name; }
 
+    // What becomes of a run that clears nothing on an input already
+    // imported into its database: asked (the window), refused (the command
+    // line), or let through (the command line's --again).
+    enum class RepeatedInput { Ask, Refuse, Allow };
+    void setRepeatedInput(RepeatedInput repeated) { m_repeated = repeated; }
+
     RunSummary process(ClearOption clear);
 
 private:
@@ -49,8 +57,16 @@ private:
     };
 
     RunSummary::Outcome run(ClearOption clear, RunSummary &summary);
-    // Claims the database the run writes to; false (shown) when another run holds it.
+    // Claims the database the run writes to, and shares the one its member
+    // reads from; false (shown) when another run holds either.
     bool claimDatabase(RunSummary &summary);
+    // Whether the input is new to the database, or may go in again: false
+    // (asked and declined, or refused and shown) when a run that clears
+    // nothing would import it a second time.
+    bool inputIsNew(RunSummary &summary, ClearOption clear, const RunContext &context);
+    // The company whose rows the import records are kept for (none for the
+    // staging database, whose rows belong to no company).
+    QString importCompany(const RunContext &context) const;
     // Whether the input is the member's: false (shown) when no record has
     // the fields it reads. Counts the wholly empty lines.
     bool inputFits(RunSummary &summary, qint64 *records);
@@ -71,8 +87,12 @@ private:
     void settleRow(qint64 row, bool failed, RunSummary &summary);
 
     RunLock m_lock;
+    RunLock m_readLock;
     RunJournal m_journal;
     QString m_inputName;
+    RepeatedInput m_repeated = RepeatedInput::Ask;
+    InputPrint m_print;
+    QString m_company;
     ClearOption m_clear = ClearOption::None;
 
     RunMember &m_member;

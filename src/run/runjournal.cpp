@@ -2,6 +2,7 @@
 #include "session/commonfunctions.h"
 #include "session/sessionstate.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -75,6 +76,30 @@ void readJournal(const QString &path, const QString &form, QHash<QString, Unfini
 }
 }
 
+InputPrint InputPrint::ofFile(const QString &path)
+{
+    InputPrint print;
+    QFile f(path);
+    print.name = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return print;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    qint64 size = 0;
+    while (true) {
+        const QByteArray piece = f.read(1 << 20);
+        if (piece.isEmpty()) {
+            if (f.error() != QFileDevice::NoError)
+                return print;
+            break;
+        }
+        size += piece.size();
+        hash.addData(piece);
+    }
+    print.size = size;
+    print.hash = QString::fromLatin1(hash.result().toHex());
+    return print;
+}
+
 QString RunJournal::path() { return gLogPath.isEmpty() ? QString() : gLogPath + "RunJournal.txt"; }
 
 void RunJournal::write(const QString &event, qint64 rows, const QString &extra)
@@ -101,6 +126,7 @@ void RunJournal::begin(const QString &form, const QString &file, const QString &
         QFile::rename(m_path, old);
     }
     m_form = flat(form);
+    m_clearing = flat(clearing);
     m_id = hostName() + ':' + QString::number(QCoreApplication::applicationPid()) + ':'
         + QString::number(QDateTime::currentMSecsSinceEpoch());
     write("start", 0, flat(clearing) + '\t' + flat(file));
@@ -118,6 +144,55 @@ void RunJournal::progress(qint64 rowsWritten)
     m_lastWrite = t;
     m_lastRows = rowsWritten;
     write("rows", rowsWritten);
+}
+
+void RunJournal::imported(const QString &database, const QString &databaseName, const QString &company,
+                          const InputPrint &input, qint64 rowsWritten)
+{
+    if (!begun() || !input.known())
+        return;
+    // time, id, imported, form, rows, clearing, database, its name, company, input, size, hash
+    write("imported", rowsWritten,
+          m_clearing + '\t' + flat(database) + '\t' + flat(databaseName) + '\t' + flat(company) + '\t'
+              + flat(input.name) + '\t' + QString::number(input.size) + '\t' + input.hash);
+}
+
+std::optional<PastImport> RunJournal::lastImport(const QString &form, const QString &database, const QString &company,
+                                                 const InputPrint &input, const QString &journal)
+{
+    if (journal.isEmpty() || !input.known())
+        return std::nullopt;
+    struct Import
+    {
+        QString company, hash;
+        qint64 size;
+        PastImport past;
+    };
+    QList<Import> imports;   // in the order they ran, those not cleared since
+    const auto read = [&](const QString &file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        while (!f.atEnd()) {
+            const QStringList p = QString::fromUtf8(f.readLine()).trimmed().split('\t');
+            if (p.size() < 12 || p[2] != "imported" || p[3] != form || p[6] != database)
+                continue;
+            // A clearing run took away what runs before it wrote.
+            if (p[5] == "truncate")
+                imports.clear();
+            else if (p[5] == "delete")
+                imports.removeIf([&](const Import &i) { return i.company == p[8]; });
+            const qint64 rows = p[4].toLongLong();
+            if (rows > 0)
+                imports << Import{ p[8], p[11], p[10].toLongLong(), PastImport{ p[0], p[9], p[7], rows } };
+        }
+    };
+    read(QFileInfo(journal).path() + "/RunJournal.old");
+    read(journal);
+    for (auto it = imports.crbegin(); it != imports.crend(); ++it)
+        if (it->company == company && it->hash == input.hash && it->size == input.size)
+            return it->past;
+    return std::nullopt;
 }
 
 void RunJournal::end(const QString &outcome, qint64 rowsWritten)

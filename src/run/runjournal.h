@@ -17,6 +17,30 @@ struct UnfinishedRun
     qint64 rowsWritten = 0;
 };
 
+// What a run read, to tell the same input again: a file (its name, its
+// size in bytes and a hash of its bytes) or the staging rows of a staged
+// conversion (what they are, how many, a hash of their keys).
+struct InputPrint
+{
+    QString name;       // "DEBTTRAN.TXT", "IQStocTran"
+    qint64 size = -1;   // bytes of a file, rows of staging tables
+    QString hash;       // hex; empty when the input could not be read
+    bool known() const { return !hash.isEmpty(); }
+
+    // The print of a file (read once through, piece by piece); not known
+    // when it cannot be read.
+    static InputPrint ofFile(const QString &path);
+};
+
+// A run that imported an input before.
+struct PastImport
+{
+    QString when;           // "yyyy/MM/dd HH:mm:ss", when it ended
+    QString name;           // the input's name then
+    QString databaseName;   // the database as the run named it
+    qint64 rowsWritten = 0;
+};
+
 class RunJournal
 {
 public:
@@ -27,6 +51,10 @@ public:
     void begin(const QString &form, const QString &file, const QString &clearing);
     // Rows written (committed) so far; written at most once a second.
     void progress(qint64 rowsWritten);
+    // What the run read and where it wrote, told before its end: the
+    // database's identity (RunLock::identityOf) and name, the company.
+    void imported(const QString &database, const QString &databaseName, const QString &company,
+                  const InputPrint &input, qint64 rowsWritten);
     // The run ended (any outcome), with the rows written.
     void end(const QString &outcome, qint64 rowsWritten);
     bool begun() const { return !m_id.isEmpty(); }
@@ -36,12 +64,20 @@ public:
     static std::optional<UnfinishedRun> unfinished(const QString &form, const QString &journal = path());
     static QString unfinishedMessage(const UnfinishedRun &run);
 
+    // The last run of the form that wrote rows from this input (the same
+    // size and hash) into this database, for the company, and whose rows no
+    // later run of the form has cleared (a truncation clears every
+    // company's, a delete the company's own); nothing otherwise.
+    static std::optional<PastImport> lastImport(const QString &form, const QString &database, const QString &company,
+                                                const InputPrint &input, const QString &journal = path());
+
 private:
     void write(const QString &event, qint64 rows, const QString &extra = QString());
 
     QString m_path;
     QString m_id;
     QString m_form;
+    QString m_clearing;
     qint64 m_lastRows = -1;
     QDateTime m_lastWrite;
 };

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class DbConnection;
 class Row;
+struct InputPrint;
 struct RunContext;
 
 // Statements sent together: one transaction.
@@ -95,6 +97,20 @@ public:
     virtual bool emptyLinesAreRecords() const { return false; }
     // What the member's rows are called in the confirmation ("records").
     virtual QString recordsNoun() const { return QStringLiteral("records"); }
+
+    // The database the member reads its rows from, besides the one it
+    // writes (a conversion of the staging tables reads the staging
+    // database): a run holds it shared, so that nothing writes it while the
+    // rows are read. None for most.
+    virtual DbConnection *readsFrom() const { return nullptr; }
+    // What the run is about to read, when the member reads it from a
+    // database (the staging rows); false when the member reads a file (the
+    // run core takes the file's print) or cannot tell.
+    virtual bool inputPrint(InputPrint *print)
+    {
+        Q_UNUSED(print)
+        return false;
+    }
 
     // The window has been shown (or, on the command line, would be).
     virtual void windowShown() {}

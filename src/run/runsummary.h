@@ -10,7 +10,8 @@ enum class ClearOption { None, Delete, Truncate };
 struct RunSummary
 {
     enum class Outcome {
-        Refused,          // another run or load is going: nothing done
+        Refused,          // another run or load is going, or (command line) the input was
+                          // imported before: nothing done
         SourceFailed,     // the input could not be read: nothing done
         NoData,           // nothing to convert: nothing done
         WrongInput,       // no record has the fields the form reads (shown): nothing done

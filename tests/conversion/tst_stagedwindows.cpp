@@ -6,8 +6,11 @@
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
 #include "conversion/frmiqc410.h"
+#include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -87,6 +90,50 @@ private slots:
         w->dxProcessClick();
         QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
         QCOMPARE(ws->rows("SELECT StockCode FROM STKTxan"), QStringList{ "P1" });
+    }
+
+    // The same staging rows converted again without clearing: the window
+    // asks first; No leaves the company database as it was, Yes writes them
+    // a second time. With truncation it does not ask.
+    void stockTransactionsAgainAsked()
+    {
+        QDir().mkpath(gLogPath);
+        const auto w = open<TfrmIQC150>();
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        const qsizetype asked = ws->dialogs().ofKind("question").size();
+
+        ws->dialogs().answers = { false };
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Declined);
+        QCOMPARE(ws->rows("SELECT count(*) FROM STKTxan"), QStringList{ "1" });
+        const auto questions = ws->dialogs().ofKind("question");
+        QCOMPARE(questions.size(), asked + 1);
+        QCOMPARE(questions.last().title, QString("Imported Before"));
+        QVERIFY2(QRegularExpression("^IQStocTran was imported into company\\.db on \\d{4}/\\d\\d/\\d\\d "
+                                    "\\d\\d:\\d\\d:\\d\\d \\(1 row written\\)\\.\nImport it a second time\\?$")
+                     .match(questions.last().text)
+                     .hasMatch(),
+                 qPrintable(questions.last().text));
+
+        ws->dialogs().answers = { true, true };
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(ws->rows("SELECT count(*) FROM STKTxan"), QStringList{ "2" });
+
+        // Changed staging rows are new; so is a run that clears first.
+        ws->execStaging({ "INSERT INTO IQStocTran (CODE, TXDATE) VALUES ('P2', '2024/03/02')" });
+        ws->dialogs().answers = { true };
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(ws->rows("SELECT count(*) FROM STKTxan"), QStringList{ "4" });
+        child<QCheckBox>(w.get(), "chkTruncate")->setChecked(true);
+        const qsizetype before = ws->dialogs().ofKind("question").size();
+        ws->dialogs().answers = { true };
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(ws->dialogs().ofKind("question").size(), before + 1);   // "Begin Process ?" alone
+        QCOMPARE(ws->rows("SELECT count(*) FROM STKTxan"), QStringList{ "2" });
     }
 
     void invoices()

@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(recorded(), QStringList{ "E001" });
         // A batch that fails leaves its statements in the error file.
         runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX OneDept ON STKDept (CO, DeptCode)" });
-        QCOMPARE(convert({ "--clear", "none" }).exit, 1);
+        // (--again: the same file, imported before, would otherwise be refused before any batch.)
+        QCOMPARE(convert({ "--clear", "none", "--again" }).exit, 1);
 
         QStringList scanned;
         QDirIterator files(dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

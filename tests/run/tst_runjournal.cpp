@@ -12,6 +12,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
+#include <QCryptographicHash>
 #include <QHostInfo>
 #include <QtTest>
 
@@ -105,6 +106,85 @@ private slots:
         RunCore rerun(member, again, company, display);
         QCOMPARE(rerun.process(ClearOption::Truncate).outcome, RunSummary::Outcome::Completed);
         QVERIFY(!RunJournal::unfinished("IQC101"));
+    }
+
+    // What a run imported is found again for the same bytes in the same
+    // database and company, until a run of the form clears it away.
+    void importsAreFoundUntilCleared_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QString>("when");   // of the import found; empty: none
+        const QByteArray db = "SQLITE:/data/company.db\tcompany.db\t";
+        const QByteArray a = "\tD.TXT\t742\tabc\n";
+        const QByteArray b = "\tE.TXT\t742\tdef\n";
+        const QByteArray first = "2026/12/14 08:03:11\th:1:1\timported\tIQC201\t13\tnone\t" + db + "01" + a;
+        QTest::newRow("imported") << first << "2026/12/14 08:03:11";
+        QTest::newRow("imported twice: the last")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t13\tnone\t" + db + "01" + a
+            << "2026/12/14 09:00:00";
+        QTest::newRow("no rows written") << QByteArray("2026/12/14 08:03:11\th:1:1\timported\tIQC201\t0\tnone\t" + db + "01" + a)
+                                         << QString();
+        QTest::newRow("another form") << QByteArray(first).replace("IQC201", "IQC301") << QString();
+        QTest::newRow("another database") << QByteArray(first).replace("/data/company.db", "/data/other.db") << QString();
+        QTest::newRow("another company") << QByteArray(first).replace("\t01\t", "\t02\t") << QString();
+        QTest::newRow("other bytes") << QByteArray(first).replace("abc", "abd") << QString();
+        QTest::newRow("truncated since")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t5\ttruncate\t" + db + "02" + b << QString();
+        QTest::newRow("the company's rows deleted since")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t0\tdelete\t" + db + "01" + b << QString();
+        QTest::newRow("another company's rows deleted since")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t5\tdelete\t" + db + "02" + b
+            << "2026/12/14 08:03:11";
+        QTest::newRow("imported again by a clearing run")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t13\ttruncate\t" + db + "01" + a
+            << "2026/12/14 09:00:00";
+    }
+    void importsAreFoundUntilCleared()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, when);
+        writeJournal(journal);
+        InputPrint print;
+        print.name = "D.TXT";
+        print.size = 742;
+        print.hash = "abc";
+        const std::optional<PastImport> past = RunJournal::lastImport("IQC201", "SQLITE:/data/company.db", "01", print);
+        QCOMPARE(past ? past->when : QString(), when);
+        if (past) {
+            QCOMPARE(past->rowsWritten, qint64(13));
+            QCOMPARE(past->databaseName, QString("company.db"));
+        }
+    }
+
+    // A run records the file it read; the same file again without clearing
+    // is asked about (No: nothing written), with clearing it is not.
+    void runRecordsItsFile()
+    {
+        const QString file = home->path() + "DEPTMNTS.TXT";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("A\r\nB\r\n");
+        f.close();
+        const InputPrint print = InputPrint::ofFile(file);
+        QCOMPARE(print.size, qint64(6));
+        QCOMPARE(print.hash, QString(QCryptographicHash::hash("A\r\nB\r\n", QCryptographicHash::Sha1).toHex()));
+        const auto runOnce = [&](ClearOption clear) {
+            Member member;
+            ListRows rows({ { "A" }, { "B" } });
+            BatchTarget company(BatchTarget::Database::Company);
+            RunDisplay display;
+            RunCore run(member, rows, company, display);
+            run.setInputName(file);
+            return run.process(clear).outcome;
+        };
+        QCOMPARE(runOnce(ClearOption::None), RunSummary::Outcome::Completed);
+        recorder->answers = { false };
+        QCOMPARE(runOnce(ClearOption::None), RunSummary::Outcome::Declined);
+        QCOMPARE(readColumn(home->path() + "company.db", "SELECT count(*) FROM T1"), QStringList{ "2" });
+        const int questions = int(recorder->ofKind("question").size());
+        QCOMPARE(runOnce(ClearOption::Truncate), RunSummary::Outcome::Completed);
+        QCOMPARE(int(recorder->ofKind("question").size()), questions + 1);   // the run's own question alone
+        QCOMPARE(readColumn(home->path() + "company.db", "SELECT count(*) FROM T1"), QStringList{ "2" });
     }
 
     // A run still going in another process of this machine is not unfinished.

@@ -27,6 +27,8 @@ namespace {
 struct Member : RunMember
 {
     std::function<void()> onRow;
+    DbConnection *source = nullptr;   // the database it reads from, held shared
+    DbConnection *readsFrom() const override { return source; }
     QString formCode() const override { return "IQC101"; }
     QString confirmQuestion() const override { return "Import Test Rows ?"; }
     QString completionMessage() const override { return "Test Rows Imported"; }
@@ -83,6 +85,7 @@ private slots:
     }
     void cleanup()
     {
+        TnData::instance().SalvernVPN.close();
         TgData::instance().Salvern.close();
         recorder.reset();
         home.reset();
@@ -157,6 +160,134 @@ private slots:
         QCOMPARE(codes(), QStringList{ "A" });
     }
 
+    // The lock belongs to the file, not to the name it is reached by: a
+    // symbolic link to the file, or to its folder, comes to the same lock.
+    void oneFileUnderTwoNames_data()
+    {
+        QTest::addColumn<bool>("linkFolder");
+        QTest::newRow("link to the file") << false;
+        QTest::newRow("link to its folder") << true;
+    }
+    void oneFileUnderTwoNames()
+    {
+        QFETCH(bool, linkFolder);
+        const QString other = linkFolder ? home->path() + "linked/company.db" : home->path() + "alias.db";
+        QVERIFY(QFile::link(linkFolder ? home->path() : companyDb, linkFolder ? home->path() + "linked" : other));
+        QCOMPARE(RunLock::lockFileOf(other), RunLock::lockFileOf(companyDb));
+        DbConnection alias("alias");
+        QString error;
+        QVERIFY2(alias.open({ "SQLITE", "", other, "", "" }, &error), qPrintable(error));
+        QCOMPARE(RunLock::identityOf(alias), RunLock::identityOf(TgData::instance().Salvern));
+        RunLock held;
+        QVERIFY(held.claim(alias, "IQC100 on WS-09 (process 4242)", &error));
+        QCOMPARE(RunLock::holderOf(companyDb), QString("IQC100 on WS-09 (process 4242)"));
+
+        Member member;
+        QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Refused);
+        QCOMPARE(codes(), QStringList{ "KEEP" });
+        QVERIFY2(recorder->ofKind("message").value(0).text.startsWith(
+                     "Another run is writing to the database company.db: IQC100 on WS-09 (process 4242). Nothing was "
+                     "changed; run IQC101 again when it has finished."),
+                 qPrintable(recorder->ofKind("message").value(0).text));
+        held.release();
+        QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Completed);
+    }
+
+    // Readers share the lock; a writer has it alone. A refused claim names
+    // the holders that refuse it and tells whether they read.
+    void readersShareWritersExclude_data()
+    {
+        QTest::addColumn<bool>("firstShared");
+        QTest::addColumn<bool>("secondShared");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<bool>("byReaders");
+        QTest::newRow("reader, reader") << true << true << true << false;
+        QTest::newRow("reader, writer") << true << false << false << true;
+        QTest::newRow("writer, reader") << false << true << false << false;
+        QTest::newRow("writer, writer") << false << false << false << false;
+    }
+    void readersShareWritersExclude()
+    {
+        QFETCH(bool, firstShared);
+        QFETCH(bool, secondShared);
+        QFETCH(bool, granted);
+        QFETCH(bool, byReaders);
+        const auto mode = [](bool shared) { return shared ? RunLock::Mode::Shared : RunLock::Mode::Exclusive; };
+        DbConnection a("a"), b("b");
+        QString error;
+        QVERIFY(a.open({ "SQLITE", "", companyDb, "", "" }, &error));
+        QVERIFY(b.open({ "SQLITE", "", companyDb, "", "" }, &error));
+        RunLock first, second;
+        QVERIFY(first.claim(a, "FIRST", &error, mode(firstShared)));
+        QString heldBy;
+        bool readers = !byReaders;
+        QCOMPARE(second.claim(b, "SECOND", &heldBy, mode(secondShared), &readers), granted);
+        if (granted) {
+            QCOMPARE(RunLock::holderOf(companyDb), QString("FIRST; SECOND"));
+            // One reader lets go: the other still holds, and names itself alone.
+            first.release();
+            QCOMPARE(RunLock::holderOf(companyDb), QString("SECOND"));
+            RunLock writer;
+            QVERIFY(!writer.claim(a, "WRITER", &heldBy, RunLock::Mode::Exclusive, &readers));
+            QCOMPARE(heldBy, QString("SECOND"));
+            QVERIFY(readers);
+            second.release();
+            QVERIFY(writer.claim(a, "WRITER", &heldBy));
+            QCOMPARE(RunLock::holderOf(companyDb), QString("WRITER"));
+        } else {
+            QCOMPARE(heldBy, QString("FIRST"));
+            QCOMPARE(readers, byReaders);
+            first.release();
+            QVERIFY(second.claim(b, "SECOND", &heldBy, mode(secondShared)));
+            QCOMPARE(RunLock::holderOf(companyDb), QString("SECOND"));
+        }
+        second.release();
+        QCOMPARE(RunLock::holderOf(companyDb), QString());
+    }
+
+    // A run holds the database its member reads from shared: refused while
+    // a load writes it, it keeps a load out while it reads.
+    void runHoldsItsSourceShared()
+    {
+        const QString stagingDb = home->path() + "staging.db";
+        runOnSqliteFile(stagingDb, { "CREATE TABLE [dbo].[S1] ([RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(10) NULL)" });
+        QVERIFY(TnData::instance().ConnectDB_VPN("SQLITE", "", "", "", "staging.db"));
+        DbConnection loader("loader");
+        QString error;
+        QVERIFY(loader.open({ "SQLITE", "", stagingDb, "", "" }, &error));
+        RunLock load;
+        QVERIFY(load.claim(loader, "IQC122 on WS-09 (process 4242)", &error));
+
+        Member member;
+        member.source = &TnData::instance().SalvernVPN;
+        QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Refused);
+        QCOMPARE(codes(), QStringList{ "KEEP" });
+        QCOMPARE(recorder->ofKind("message").value(0).text,
+                 QString("Another run is loading the staging database staging.db: IQC122 on WS-09 (process 4242). "
+                         "Nothing was changed; run IQC101 again when it has finished."));
+        // Refused on what it reads, it let go of what it would have written.
+        QCOMPARE(RunLock::holderOf(companyDb), QString());
+        load.release();
+
+        // While the run goes, a load is refused, naming the reader; another
+        // reader is not.
+        bool loadRefused = false, readerLetIn = false;
+        QString named;
+        member.onRow = [&] {
+            RunLock l, r;
+            bool readers = false;
+            loadRefused = !l.claim(loader, "IQC122", &named, RunLock::Mode::Exclusive, &readers) && readers;
+            QString e;
+            readerLetIn = r.claim(loader, "IQC410", &e, RunLock::Mode::Shared);
+        };
+        QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Completed);
+        QVERIFY(loadRefused);
+        QVERIFY(readerLetIn);
+        QVERIFY2(named.startsWith("IQC101 on WS-07 (process "), qPrintable(named));
+        QCOMPARE(RunLock::holderOf(stagingDb), QString());
+        QVERIFY(load.claim(loader, "IQC122", &error));
+    }
+
     // A dry run writes nothing and takes no lock.
     void dryRunTakesNoLock()
     {
@@ -209,8 +340,16 @@ private slots:
         QCOMPARE(RunLock::serverClaimSql(),
                  QString("DECLARE @Granted int; EXEC @Granted = sp_getapplock @Resource = N'IQConvert.Run', "
                          "@LockMode = N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; SELECT @Granted"));
+        QCOMPARE(RunLock::serverClaimSql(RunLock::Mode::Exclusive), RunLock::serverClaimSql());
+        // Readers share it.
+        QCOMPARE(RunLock::serverClaimSql(RunLock::Mode::Shared),
+                 QString("DECLARE @Granted int; EXEC @Granted = sp_getapplock @Resource = N'IQConvert.Run', "
+                         "@LockMode = N'Shared', @LockOwner = N'Session', @LockTimeout = 0; SELECT @Granted"));
         QCOMPARE(RunLock::serverReleaseSql(),
                  QString("EXEC sp_releaseapplock @Resource = N'IQConvert.Run', @LockOwner = N'Session'"));
+        // A refused writer asks whether readers hold it.
+        QCOMPARE(RunLock::serverSharedTestSql(),
+                 QString("SELECT APPLOCK_TEST(N'public', N'IQConvert.Run', N'Shared', N'Session')"));
     }
 };
 

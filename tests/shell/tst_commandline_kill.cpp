@@ -13,6 +13,10 @@
 //   - the staged conversion of those stock transactions: the transactions
 //     written are whole batches of 1000, the first ones in load order.
 //
+// Runs at once that must not be: a second run on the company file under
+// another name of it, a conversion of the staging tables while a load fills
+// them, a load while a conversion reads them: each refused at once.
+//
 // The number of kills of each kind is IQC_KILLS (when not set: 6 of the
 // conversion, 3 of each other kind; tools/killharness.sh runs longer passes).
 #include "testsupport.h"
@@ -337,6 +341,96 @@ private slots:
         QVERIFY(first.readAllStandardOutput().contains("rows written 6000"));
         QCOMPARE(masterCount(), qint64(codes.size()));
         QCOMPARE(readColumn(companyDb, "SELECT StockCode FROM STKMaster ORDER BY RecID"), codes);
+    }
+
+    // One company file reached under two names (a link to the demo's
+    // folder, whose settings name the databases relative to it): the run
+    // through the second name is refused as one through the same name.
+    void secondRunUnderAnotherNameIsRefused()
+    {
+        const QString linked = dir.filePath("linked");
+        QVERIFY(QFile::exists(linked) || QFile::link(demo, linked));
+        runOnSqliteFile(companyDb, { "DELETE FROM STKMaster", "DELETE FROM STKPrice", "DELETE FROM STKBalance" });
+        QProcess first;
+        start(first, arguments(file));
+        QVERIFY(first.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && first.state() == QProcess::Running && masterCount() == 0)
+            QThread::msleep(5);
+        QVERIFY2(first.state() == QProcess::Running, "the first run ended too soon: make the file larger");
+
+        QStringList other = arguments(demo + "/samples/STOCK.TXT", "delete");
+        other[other.indexOf("--settings") + 1] = linked + "/workstation.cnf";
+        const ProgramRun second = runProgram(IQC_PROGRAM, other, "DEMO");
+        QCOMPARE(second.exit, 1);
+        QVERIFY2(second.err.contains("Another run is writing to the database company.db: IQC100 on "),
+                 qPrintable(second.err));
+
+        QVERIFY(first.waitForFinished(120000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(readColumn(companyDb, "SELECT StockCode FROM STKMaster ORDER BY RecID"), codes);
+    }
+
+    // A conversion of the staging tables started while a load fills them is
+    // refused at once (it would convert the lines committed so far) and
+    // writes nothing; the load goes on to its end.
+    void processRefusedWhileLoadRuns()
+    {
+        runOnSqliteFile(stagingDb, { "DELETE FROM IQStocTran" });
+        runOnSqliteFile(companyDb, { "DELETE FROM STKTxan" });
+        QProcess load;
+        start(load, command({ "load", "IQC122", transactionsFile, "--clear", "truncate" }));
+        QVERIFY(load.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && load.state() == QProcess::Running && count(stagingDb, "IQStocTran") == 0)
+            QThread::msleep(5);
+        QVERIFY2(load.state() == QProcess::Running, "the load ended too soon: make the file larger");
+
+        const ProgramRun process = runProgram(IQC_PROGRAM, command({ "process", "IQC150", "--clear", "truncate" }), "DEMO");
+        QCOMPARE(process.exit, 1);
+        QVERIFY2(process.err.contains("Another run is loading the staging database staging.db: IQC122 on "),
+                 qPrintable(process.err));
+        QVERIFY2(process.err.contains("Nothing was changed; run IQC150 again when it has finished."), qPrintable(process.err));
+        QCOMPARE(count(companyDb, "STKTxan"), qint64(0));
+
+        QVERIFY(load.waitForFinished(120000));
+        QCOMPARE(load.exitCode(), 0);
+        QCOMPARE(count(stagingDb, "IQStocTran"), qint64(transactionNumbers.size()));
+    }
+
+    // A load started while a conversion reads the staging tables is refused
+    // at once, naming the reader; the conversion converts every row.
+    void loadRefusedWhileProcessReads()
+    {
+        const qint64 total = transactionReferences.size();
+        if (count(stagingDb, "IQStocTran") != total) {
+            const ProgramRun loaded = runProgram(
+                IQC_PROGRAM, command({ "load", "IQC122", transactionsFile, "--clear", "truncate" }), "DEMO");
+            QVERIFY2(loaded.exit == 0, qPrintable(loaded.err));
+        }
+        runOnSqliteFile(companyDb, { "DELETE FROM STKTxan" });
+        QProcess process;
+        start(process, command({ "process", "IQC150", "--clear", "truncate" }));
+        QVERIFY(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && process.state() == QProcess::Running && count(companyDb, "STKTxan") == 0)
+            QThread::msleep(5);
+        QVERIFY2(process.state() == QProcess::Running, "the conversion ended too soon: make the input larger");
+
+        const ProgramRun load = runProgram(
+            IQC_PROGRAM, command({ "load", "IQC122", demo + "/samples/IQSTOCTRAN.TXT", "--clear", "truncate" }), "DEMO");
+        QCOMPARE(load.exit, 1);
+        QVERIFY2(load.err.contains("Another run is reading the staging database staging.db: IQC150 on "),
+                 qPrintable(load.err));
+        QVERIFY2(load.err.contains("Nothing was changed; run IQC122 again when it has finished."), qPrintable(load.err));
+
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(count(stagingDb, "IQStocTran"), total);
+        QCOMPARE(readColumn(companyDb, "SELECT DocNo FROM STKTxan ORDER BY RecID"), transactionReferences);
     }
 };
 

@@ -100,6 +100,56 @@ private slots:
 
     // A letter in one credit limit: status 1 at that record, which the
     // program names; the debtors before it are complete.
+    // Debtor transactions converted again without clearing would be written
+    // twice: refused with status 1, also under another name, unless --again
+    // is given; another file goes in.
+    void transactionsTwice()
+    {
+        QVERIFY(convert("IQC200", sample("DEBTORS.TXT")).exit == 0);
+        // The master's take-ons are transactions too.
+        const QStringList takeOns = rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID");
+        const ProgramRun first = convert("IQC201", sample("DEBTTRAN.TXT"), "none");
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        const QStringList once = rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID");
+        const QString written = kSummary.match(first.summary()).captured(3);
+        QVERIFY(written.toInt() > 0);
+
+        const ProgramRun again = convert("IQC201", sample("DEBTTRAN.TXT"), "none");
+        QCOMPARE(again.exit, 1);
+        QVERIFY2(again.err.contains(QRegularExpression(
+                     "DEBTTRAN\\.TXT was imported into company\\.db on \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\("
+                     + written + " rows written\\)\\. Run it again with --again to import it a second time\\.")),
+                 qPrintable(again.err));
+        QVERIFY(kSummary.match(again.summary()).hasMatch());
+        QCOMPARE(rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID"), once);
+
+        // The same bytes under another name.
+        const QString copy = dir->filePath("COPY.TXT");
+        QVERIFY(QFile::copy(sample("DEBTTRAN.TXT"), copy));
+        const ProgramRun renamed = convert("IQC201", copy, "none");
+        QCOMPARE(renamed.exit, 1);
+        QVERIFY2(renamed.err.contains("COPY.TXT (then named DEBTTRAN.TXT) was imported into company.db"),
+                 qPrintable(renamed.err));
+
+        ProgramRun forced = runProgram(IQC_PROGRAM,
+                                       { "convert", "IQC201", sample("DEBTTRAN.TXT"), "--clear", "none", "--again",
+                                         "--settings", demo + "/workstation.cnf", "--home", home, "--user", "DEMO" },
+                                       "DEMO");
+        QVERIFY2(forced.exit == 0, qPrintable(forced.err));
+        QCOMPARE(rows("SELECT Account || ' ' || DocNo FROM DEBTxan ORDER BY RecID"), once + once.mid(takeOns.size()));
+        QCOMPARE(once.size() - takeOns.size(), written.toInt());
+
+        // A file of other bytes is new.
+        QFile part(dir->filePath("PART.TXT"));
+        QFile whole(sample("DEBTTRAN.TXT"));
+        QVERIFY(part.open(QIODevice::WriteOnly) && whole.open(QIODevice::ReadOnly));
+        part.write(whole.readLine());
+        part.close();
+        const ProgramRun other = convert("IQC201", part.fileName(), "none");
+        QVERIFY2(other.exit == 0, qPrintable(other.err));
+        QCOMPARE(rows("SELECT count(*) FROM DEBTxan").value(0).toInt(), 2 * once.size() - takeOns.size() + 1);
+    }
+
     void letterInACreditLimit()
     {
         QFile in(sample("DEBTORS.TXT"));

@@ -90,6 +90,28 @@ private slots:
         QCOMPARE(company("SELECT count(*) FROM STKTxan"), QStringList{ rows });
     }
 
+    // The same staging rows converted again without clearing would be
+    // written twice: refused with status 1 unless --again is given.
+    void sameRowsTwice()
+    {
+        const ProgramRun first = run({ "process", "IQC150", "--clear", "none" });
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        const int rows = staging("SELECT count(*) FROM IQStocTran").value(0).toInt();
+        QCOMPARE(company("SELECT count(*) FROM STKTxan").value(0).toInt(), rows);
+
+        const ProgramRun again = run({ "process", "IQC150", "--clear", "none" });
+        QCOMPARE(again.exit, 1);
+        QVERIFY2(again.err.contains(QRegularExpression(
+                     "IQStocTran was imported into company\\.db on \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\("
+                     + QString::number(rows) + " rows written\\)\\. Run it again with --again to import it a second time\\.")),
+                 qPrintable(again.err));
+        QCOMPARE(company("SELECT count(*) FROM STKTxan").value(0).toInt(), rows);
+
+        const ProgramRun forced = run({ "process", "IQC150", "--clear", "none", "--again" });
+        QVERIFY2(forced.exit == 0, qPrintable(forced.err));
+        QCOMPARE(company("SELECT count(*) FROM STKTxan").value(0).toInt(), 2 * rows);
+    }
+
     // Invoices, credit notes and till sales: one header per document with
     // lines (or sale with till history); the summary tells both stages.
     void invoicesAndSales()
@@ -142,6 +164,7 @@ private slots:
         QTest::newRow("from of IQC150") << QStringList{ "process", "IQC150", "--from", "2024/01/01" };
         QTest::newRow("delete") << QStringList{ "process", "IQC150", "--clear", "delete" };
         QTest::newRow("file") << QStringList{ "process", "IQC150", "FILE" };
+        QTest::newRow("again with a value") << QStringList{ "process", "IQC150", "--again=no" };
     }
     void usage()
     {

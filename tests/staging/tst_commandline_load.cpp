@@ -143,6 +143,35 @@ private slots:
         QCOMPARE(readColumn(stagingDb, "SELECT DOCUMENT FROM IQInvoices ORDER BY RecID"), before);
     }
 
+    // A file loaded again without truncation would put its lines in twice:
+    // refused (status 1, the table as it was) unless --again is given; a
+    // load that truncates first is not asked.
+    void sameFileTwice()
+    {
+        const QString file = demo + "/samples/IQINVOICES.TXT";
+        const ProgramRun first = program(QStringList{ "load", "IQC110", file, "--clear", "none" } + login());
+        QVERIFY2(first.exit == 0, qPrintable(first.err));
+        const QStringList once = readColumn(stagingDb, "SELECT DOCUMENT FROM IQInvoices ORDER BY RecID");
+        QVERIFY(!once.isEmpty());
+
+        const ProgramRun again = program(QStringList{ "load", "IQC110", file } + login());
+        QCOMPARE(again.exit, 1);
+        QVERIFY2(again.err.contains(QRegularExpression(
+                     "IQINVOICES\\.TXT was imported into staging\\.db on \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\("
+                     + QString::number(once.size())
+                     + " rows written\\)\\. Run it again with --again to import it a second time\\.")),
+                 qPrintable(again.err));
+        QCOMPARE(readColumn(stagingDb, "SELECT DOCUMENT FROM IQInvoices ORDER BY RecID"), once);
+
+        const ProgramRun forced = program(QStringList{ "load", "IQC110", file, "--again" } + login());
+        QVERIFY2(forced.exit == 0, qPrintable(forced.err));
+        QCOMPARE(readColumn(stagingDb, "SELECT DOCUMENT FROM IQInvoices ORDER BY RecID"), once + once);
+
+        const ProgramRun truncated = program(QStringList{ "load", "IQC110", file, "--clear", "truncate" } + login());
+        QVERIFY2(truncated.exit == 0, qPrintable(truncated.err));
+        QCOMPARE(readColumn(stagingDb, "SELECT DOCUMENT FROM IQInvoices ORDER BY RecID"), once);
+    }
+
     void usageAndLogin_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -154,6 +183,10 @@ private slots:
         QTest::newRow("clearing not offered") << QStringList{ "load", "IQC121", "x.txt", "--clear", "delete" } << "DEMO"
                                               << 2 << "--clear delete is not offered by IQC121";
         QTest::newRow("wrong password") << QStringList{ "load", "IQC121", "x.txt" } << "WRONG" << 3 << QString();
+        QTest::newRow("again with a value") << QStringList{ "load", "IQC121", "x.txt", "--again=yes" } << "DEMO" << 2
+                                            << "--again takes no value";
+        QTest::newRow("again of upgrade-till") << QStringList{ "upgrade-till", "--again" } << "DEMO" << 2
+                                               << "--again is not an option of upgrade-till";
     }
     void usageAndLogin()
     {
