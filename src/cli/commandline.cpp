@@ -56,6 +56,7 @@ const OptionRule kOptions[] = {
     { "sql-log", true, logsIn },
     { "dry-run", false, logsIn },
     { "clear", true, runsForm },
+    { "all-or-nothing", false, runsForm },
     { "doc-type", true, processOnly },
     { "from", true, processOnly },
 };
@@ -92,6 +93,8 @@ void setOption(ProgramOptions &o, const QString &name, const QString &value)
         o.dryRun = true;
     else if (name == "clear")
         o.clear = value.toLower();
+    else if (name == "all-or-nothing")
+        o.allOrNothing = true;
     else if (name == "doc-type")
         o.docType = value.toLower();
     else if (name == "from") {
@@ -167,7 +170,7 @@ const char *const kLoginOptions =
     "                        FILE as a script (a comment naming the database, the statements\n"
     "                        ending in \" ;\", GO after each batch; passwords masked)\n"
     "  --dry-run             build and log every statement but execute nothing that writes\n"
-    "                        (reads still run)\n"
+    "                        (reads still run); the summary says \"would write N\"\n"
     "  --help                this text\n"
     "\n"
     "The command runs the program's start-up and login: the login refuses what the login window\n"
@@ -182,10 +185,10 @@ QString programUsage()
 {
     return "usage: iqconvert [--settings FILE] [--home DIR] [--demo]\n"
            "       iqconvert demo [DIR] [--force]\n"
-           "       iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
-           "       iqconvert load FORM FILE [--clear none|truncate] [options]\n"
+           "       iqconvert convert FORM FILE [--clear none|delete|truncate] [--all-or-nothing] [options]\n"
+           "       iqconvert load FORM FILE [--clear none|truncate] [--all-or-nothing] [options]\n"
            "       iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
-           "                [options]\n"
+           "                [--all-or-nothing] [options]\n"
            "       iqconvert upgrade-till [--force] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
@@ -219,7 +222,7 @@ QString commandUsage(const QString &command)
                "  --help   this text\n";
     if (command == kConvert) {
         const QString forms = commandFormsUsage(kConvert);
-        return "usage: iqconvert convert FORM FILE [--clear none|delete|truncate] [options]\n"
+        return "usage: iqconvert convert FORM FILE [--clear none|delete|truncate] [--all-or-nothing] [options]\n"
                "\n"
                "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
                "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
@@ -232,6 +235,9 @@ QString commandUsage(const QString &command)
               "  --clear none|delete|truncate\n"
               "                        before importing: clear nothing, delete this company's rows, or\n"
               "                        empty the tables (default: the window's choice when it opens)\n"
+              "  --all-or-nothing      the whole run is one transaction: the new rows replace the old\n"
+              "                        completely, or (a failed batch, a refused record) nothing changes\n"
+              "                        (default: the setting AllOrNothing)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"
@@ -242,7 +248,7 @@ QString commandUsage(const QString &command)
     }
     if (command == kLoad) {
         const QString forms = commandFormsUsage(kLoad);
-        return "usage: iqconvert load FORM FILE [--clear none|truncate] [options]\n"
+        return "usage: iqconvert load FORM FILE [--clear none|truncate] [--all-or-nothing] [options]\n"
                "\n"
                "Runs the staging loader FORM on the IQ export FILE without windows, as the window does\n"
                "on \"Load CSV File\": the staging table must hold the columns of the export format, the\n"
@@ -256,6 +262,8 @@ QString commandUsage(const QString &command)
               "  --clear none|truncate\n"
               "                        before loading: keep the table's rows, or empty the table\n"
               "                        (default: the window's choice when it opens)\n"
+              "  --all-or-nothing      the whole load is one transaction: every line, or (a line\n"
+              "                        rejected or failed) nothing (default: the setting AllOrNothing)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"

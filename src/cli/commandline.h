@@ -32,6 +32,7 @@ struct ProgramOptions
     QString sqlLog;         // --sql-log
     bool dryRun = false;    // --dry-run
     QString clear;          // convert, load and process --clear: none, delete or truncate
+    bool allOrNothing = false;  // convert, load and process --all-or-nothing
     QString docType;        // process --doc-type
     QString from;           // process --from
     bool fromGiven = false;

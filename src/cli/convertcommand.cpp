@@ -74,6 +74,8 @@ int cmd_Convert(const ProgramOptions &options)
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display);
     run.setInputName(QFileInfo(file).absoluteFilePath());
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file

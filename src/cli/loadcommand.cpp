@@ -42,6 +42,8 @@ int cmd_Load(const ProgramOptions &options)
     CommandDisplay display(progress, given.form->code);
     RunCore run(load, *lines, staging, display);
     run.setInputName(QFileInfo(given.file).absoluteFilePath());
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(given.clear);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -37,7 +37,7 @@ QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
 QString processUsage(const QString &forms, const QString &loginOptions)
 {
     return "usage: iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
-           "                [options]\n"
+           "                [--all-or-nothing] [options]\n"
            "\n"
            "Runs the conversion window FORM on the staging tables without windows, as the window does\n"
            "after Process: its counts are taken as when it opens, the chosen clearing runs, then\n"
@@ -54,6 +54,8 @@ QString processUsage(const QString &forms, const QString &loginOptions)
           "                        file; IQC410: default none); an empty value means no limit\n"
           "  --clear none|truncate before converting: keep the tables' rows, or empty them for every\n"
           "                        company (default: the window's choice when it opens)\n"
+          "  --all-or-nothing      the whole run is one transaction: every document, or (a failed\n"
+          "                        batch) nothing (default: the setting AllOrNothing)\n"
           "\n"
         + loginOptions
         + "\n"
@@ -103,6 +105,8 @@ int cmd_Process(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, *rows, company, display);
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(clear);
     return endCommandRun(progress, summary, company, clock);
 }
