@@ -5,6 +5,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
+#include "platform/sqllog.h"
 #include "run/runcore.h"
 #include "run/runjournal.h"
 #include "run/runmember.h"
@@ -66,7 +67,8 @@ int cmd_Convert(const ProgramOptions &options)
             return ExitStopped;
         }
     }
-    progress.message("Rows Imported : " + QString::number(grid.rowCount()));
+    // The window's text after loading; a dry run imports nothing, so it says read.
+    progress.message((SqlLog::dryRun() ? "Rows Read : " : "Rows Imported : ") + QString::number(grid.rowCount()));
 
     // Process: the window's run with its member.
     GridRows rows(grid);

@@ -203,7 +203,7 @@ RunCore::Sent RunCore::sendOne(const QStringList &statements, RunSummary &summar
         // Nothing of the run stays.
         m_target.rollbackGroup();
         m_target.reportFailure(statements);
-        summary.stopReason = m_target.lastError();
+        summary.stopReason = m_target.lastError() + " (all or nothing: nothing was changed)";
         return Sent::Stop;
     }
     if (m_clearing.isEmpty() || !m_target.inGroup())
@@ -247,8 +247,10 @@ bool RunCore::commitWhole(RunSummary &summary)
 
 void RunCore::closeTransaction(RunSummary &summary)
 {
-    if (!m_target.inGroup())
+    if (!m_target.inGroup()) {
+        m_uncommitted = 0;   // an all-or-nothing run undone by its failed batch
         return;
+    }
     // Whatever ended the run, the whole rows before the end stay.
     if (!m_whole && !m_groupRows.isEmpty() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
         summary.outcome = RunSummary::Outcome::Stopped;
@@ -575,8 +577,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     RunMessage done = m_member.finalMessage(summary);
     // A dry run wrote nothing: it says what it would have written.
     if (summary.dryRun)
-        done = { done.kind, "Dry run: would write " + plural(summary.rowsWritten, m_member.recordsNoun()) + " of "
-                                + QString::number(summary.rowsRead)
+        done = { done.kind, "Dry run: would write " + QString::number(summary.rowsWritten) + " of "
+                                + plural(summary.rowsRead, m_member.recordsNoun())
                                 + (summary.rowsFailed > 0 ? ", " + QString::number(summary.rowsFailed) + " refused" : QString())
                                 + "; nothing was changed" };
     m_display.showMessage(done.kind, done.text);
