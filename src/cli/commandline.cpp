@@ -227,7 +227,8 @@ QString commandUsage(const QString &command)
                "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
                "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
                "batch runs, then every record is converted; a failed batch is rolled back, saved to\n"
-               "the SQL error file and ends the run, the rows before it stay.\n"
+               "the SQL error file and ends the run, the rows before it stay. The clearing commits with\n"
+               "the first rows: a run that writes no row changes nothing.\n"
                "\n"
                "Forms:\n"
             + forms
