@@ -143,6 +143,9 @@ private slots:
                                       << "error 900001 in DataSLV, slv_ExecSQL:";
         QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "error: Cannot open file";
         QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
+        // The grid holds two rows, neither a record: the message says why nothing is loaded.
+        QTest::newRow("empty lines only") << "blank.txt" << QStringList{} << "0 0 0 0"
+                                          << "Rows Imported : 2\nerror: No data loaded: the file's 2 lines are all empty";
         QTest::newRow("not a department file")
             << "names.txt" << QStringList{} << "3 0 0 0"
             << "This file is not an input of IQC101: IQC101 reads 23 fields of each record, but none of its 3 records "
@@ -160,6 +163,7 @@ private slots:
         writeFile(path("dup.txt"), "D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
         writeFile(path("names.txt"), "Anna\r\nBob\r\n\r\nCarla\r\n");
         writeFile(path("empty.txt"), "");
+        writeFile(path("blank.txt"), "\r\n\r\n");
 
         const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");
         QCOMPARE(r.exit, 1);
