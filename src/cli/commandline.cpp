@@ -57,6 +57,7 @@ const OptionRule kOptions[] = {
     { "dry-run", false, logsIn },
     { "clear", true, runsForm },
     { "again", false, runsForm },
+    { "all-or-nothing", false, runsForm },
     { "doc-type", true, processOnly },
     { "from", true, processOnly },
 };
@@ -95,6 +96,8 @@ void setOption(ProgramOptions &o, const QString &name, const QString &value)
         o.clear = value.toLower();
     else if (name == "again")
         o.again = true;
+    else if (name == "all-or-nothing")
+        o.allOrNothing = true;
     else if (name == "doc-type")
         o.docType = value.toLower();
     else if (name == "from") {
@@ -170,7 +173,7 @@ const char *const kLoginOptions =
     "                        FILE as a script (a comment naming the database, the statements\n"
     "                        ending in \" ;\", GO after each batch; passwords masked)\n"
     "  --dry-run             build and log every statement but execute nothing that writes\n"
-    "                        (reads still run)\n"
+    "                        (reads still run); the summary says \"would write N\"\n"
     "  --help                this text\n"
     "\n"
     "The command runs the program's start-up and login: the login refuses what the login window\n"
@@ -185,10 +188,11 @@ QString programUsage()
 {
     return "usage: iqconvert [--settings FILE] [--home DIR] [--demo]\n"
            "       iqconvert demo [DIR] [--force]\n"
-           "       iqconvert convert FORM FILE [--clear none|delete|truncate] [--again] [options]\n"
-           "       iqconvert load FORM FILE [--clear none|truncate] [--again] [options]\n"
+           "       iqconvert convert FORM FILE [--clear none|delete|truncate] [--again] [--all-or-nothing]\n"
+           "                [options]\n"
+           "       iqconvert load FORM FILE [--clear none|truncate] [--again] [--all-or-nothing] [options]\n"
            "       iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
-           "                [--again] [options]\n"
+           "                [--again] [--all-or-nothing] [options]\n"
            "       iqconvert upgrade-till [--force] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
@@ -222,12 +226,14 @@ QString commandUsage(const QString &command)
                "  --help   this text\n";
     if (command == kConvert) {
         const QString forms = commandFormsUsage(kConvert);
-        return "usage: iqconvert convert FORM FILE [--clear none|delete|truncate] [--again] [options]\n"
+        return "usage: iqconvert convert FORM FILE [--clear none|delete|truncate] [--again] [--all-or-nothing]\n"
+               "       [options]\n"
                "\n"
                "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
                "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
                "batch runs, then every record is converted; a failed batch is rolled back, saved to\n"
-               "the SQL error file and ends the run, the rows before it stay.\n"
+               "the SQL error file and ends the run, the rows before it stay. The clearing commits with\n"
+               "the first rows: a run that writes no row changes nothing.\n"
                "\n"
                "Forms:\n"
             + forms
@@ -237,6 +243,9 @@ QString commandUsage(const QString &command)
               "                        empty the tables (default: the window's choice when it opens)\n"
               "  --again               import the file even when it was imported into the database\n"
               "                        before (without clearing, a run on such a file is refused)\n"
+              "  --all-or-nothing      the whole run is one transaction: the new rows replace the old\n"
+              "                        completely, or (a failed batch, a refused record) nothing changes\n"
+              "                        (default: the setting AllOrNothing)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"
@@ -247,7 +256,7 @@ QString commandUsage(const QString &command)
     }
     if (command == kLoad) {
         const QString forms = commandFormsUsage(kLoad);
-        return "usage: iqconvert load FORM FILE [--clear none|truncate] [--again] [options]\n"
+        return "usage: iqconvert load FORM FILE [--clear none|truncate] [--again] [--all-or-nothing] [options]\n"
                "\n"
                "Runs the staging loader FORM on the IQ export FILE without windows, as the window does\n"
                "on \"Load CSV File\": the staging table must hold the columns of the export format, the\n"
@@ -263,6 +272,8 @@ QString commandUsage(const QString &command)
               "                        (default: the window's choice when it opens)\n"
               "  --again               import the file even when it was imported into the database\n"
               "                        before (without clearing, a run on such a file is refused)\n"
+              "  --all-or-nothing      the whole load is one transaction: every line, or (a line\n"
+              "                        rejected or failed) nothing (default: the setting AllOrNothing)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"

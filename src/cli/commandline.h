@@ -33,6 +33,7 @@ struct ProgramOptions
     bool dryRun = false;    // --dry-run
     QString clear;          // convert, load and process --clear: none, delete or truncate
     bool again = false;     // convert, load and process --again: an input imported before goes in again
+    bool allOrNothing = false;  // convert, load and process --all-or-nothing
     QString docType;        // process --doc-type
     QString from;           // process --from
     bool fromGiven = false;

@@ -54,9 +54,9 @@ bool formArguments(const QString &command, const ProgramOptions &options, FormAr
 void CommandDisplay::showMessage(const QString &kind, const QString &text)
 {
     // The run's last message (completion, or lines that failed) follows its
-    // last row.
+    // last progress line, which says what was written.
     if (kind != "Info")
-        m_progress.complete();
+        m_progress.finish();
     m_progress.message(kind == "Info" || kind == "Msg" ? text : kind.toLower() + ": " + text);
 }
 

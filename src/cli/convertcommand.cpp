@@ -5,6 +5,7 @@
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
+#include "platform/sqllog.h"
 #include "run/runcore.h"
 #include "run/runjournal.h"
 #include "run/runmember.h"
@@ -66,7 +67,8 @@ int cmd_Convert(const ProgramOptions &options)
             return ExitStopped;
         }
     }
-    progress.message("Rows Imported : " + QString::number(grid.rowCount()));
+    // The window's text after loading; a dry run imports nothing, so it says read.
+    progress.message((SqlLog::dryRun() ? "Rows Read : " : "Rows Imported : ") + QString::number(grid.rowCount()));
 
     // Process: the window's run with its member.
     GridRows rows(grid);
@@ -75,6 +77,8 @@ int cmd_Convert(const ProgramOptions &options)
     RunCore run(*member, rows, company, display);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(file).absoluteFilePath());
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(given.clear);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file

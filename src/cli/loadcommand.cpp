@@ -43,6 +43,8 @@ int cmd_Load(const ProgramOptions &options)
     RunCore run(load, *lines, staging, display);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(given.file).absoluteFilePath());
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(given.clear);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -37,7 +37,7 @@ QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
 QString processUsage(const QString &forms, const QString &loginOptions)
 {
     return "usage: iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
-           "                [--again] [options]\n"
+           "                [--again] [--all-or-nothing] [options]\n"
            "\n"
            "Runs the conversion window FORM on the staging tables without windows, as the window does\n"
            "after Process: its counts are taken as when it opens, the chosen clearing runs, then\n"
@@ -56,6 +56,8 @@ QString processUsage(const QString &forms, const QString &loginOptions)
           "                        company (default: the window's choice when it opens)\n"
           "  --again               convert the staging rows even when the same rows were converted\n"
           "                        into the database before (without clearing, such a run is refused)\n"
+          "  --all-or-nothing      the whole run is one transaction: every document, or (a failed\n"
+          "                        batch) nothing (default: the setting AllOrNothing)\n"
           "\n"
         + loginOptions
         + "\n"
@@ -106,6 +108,8 @@ int cmd_Process(const ProgramOptions &options)
     CommandDisplay display(progress, form->code);
     RunCore run(*member, *rows, company, display);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
     RunSummary summary = run.process(clear);
     return endCommandRun(progress, summary, company, clock);
 }

@@ -193,6 +193,7 @@ void TConversionWindow::dxProcessClick()
     BatchTarget company(BatchTarget::Database::Company);
     RunCore run(*m_member, rows, company, *this);
     run.setInputName(m_loadedFile);
+    run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));
 }

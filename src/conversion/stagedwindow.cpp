@@ -166,6 +166,7 @@ void TStagedWindow::dxProcessClick()
     const std::unique_ptr<RowSource> rows = m_member->makeSource();
     BatchTarget company(BatchTarget::Database::Company);
     RunCore run(*m_member, *rows, company, *this);
+    run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));
 }

@@ -15,5 +15,6 @@ CommitPolicy CommitPolicy::fromSettings()
     CommitPolicy p;
     p.rows = setting("CommitRows", p.rows);
     p.millis = setting("CommitMillis", p.millis);
+    p.allOrNothing = setting("AllOrNothing", 0) != 0;
     return p;
 }

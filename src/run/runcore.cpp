@@ -98,9 +98,10 @@ RunSummary RunCore::process(ClearOption clear)
     const qint64 failedBefore = m_target.batchesFailed();
 
     summary.outcome = run(clear, summary);
-    // Whatever ended the run, the whole rows before the end stay.
-    if (m_target.inGroup() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
-        summary.outcome = RunSummary::Outcome::Stopped;
+    closeTransaction(summary);
+    // The last progress shown is what the database holds.
+    if (m_rowsBegun)
+        m_display.rowsDone(shownRows(summary), m_total);
     // What it read, for a later run on the same input.
     if (m_journal.begun())
         m_journal.imported(RunLock::identityOf(m_target.connection()), m_target.connection().databaseName(), m_company,
@@ -136,9 +137,14 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
         return RunSummary::Outcome::WrongInput;
     // Without rows there is nothing to convert, and nothing may be cleared.
     if (records == 0) {
+        // A file of empty lines was loaded as rows: the message says why none is a record.
+        QString text = m_member.noDataMessage();
+        if (summary.emptyLines > 0)
+            text += ": " + (summary.emptyLines == 1 ? QStringLiteral("the file's only line is empty")
+                                                    : "the file's " + plural(summary.emptyLines, "lines") + " are all empty");
         m_display.resetMessage();
-        m_display.showMessage(QStringLiteral("Error"), m_member.noDataMessage());
-        summary.stopReason = m_member.noDataMessage();
+        m_display.showMessage(QStringLiteral("Error"), text);
+        summary.stopReason = text;
         return RunSummary::Outcome::NoData;
     }
 
@@ -171,13 +177,107 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     if (!summary.dryRun)
         m_journal.begin(m_member.formCode(), m_inputName, clearingName(clear));
 
-    // A clearing batch that fails ends the run before any row is written.
-    const QStringList clearing = clearingOf(m_member.clearingBatches(context));
-    if (!m_target.execute(clearing)) {
-        summary.stopReason = m_target.lastError();
+    // Members that size their own batches keep them as their transactions.
+    const CommitPolicy policy = m_policy.value_or(CommitPolicy::fromSettings());
+    m_commit = m_member.rowsPerBatch() > 1 ? CommitPolicy::perBatch() : policy;
+    m_whole = m_allOrNothing.value_or(policy.allOrNothing);
+
+    // The clearing waits in its transaction for the first rows; a clearing
+    // batch that fails ends the run before any row is written.
+    m_clearing = clearingOf(m_member.clearingBatches(context));
+    if (!openTransaction(summary))
         return RunSummary::Outcome::ClearingFailed;
-    }
     return importRows(context, summary);
+}
+
+bool RunCore::openTransaction(RunSummary &summary)
+{
+    if (!m_whole && m_clearing.isEmpty())
+        return true;
+    const qint64 before = m_target.statementsSent();
+    const bool opened = m_target.beginGroup() && m_target.sendInGroup(m_clearing);
+    // The clearing counts once, however often it had to go again.
+    if (m_clearingSent)
+        m_resent += m_target.statementsSent() - before;
+    m_clearingSent = true;
+    if (opened) {
+        m_groupAge.start();
+        return true;
+    }
+    m_target.rollbackGroup();
+    m_target.reportFailure(m_clearing);
+    afterFailure();
+    summary.stopReason = m_target.lastError();
+    return false;
+}
+
+RunCore::Sent RunCore::sendOne(const QStringList &statements, RunSummary &summary)
+{
+    if (statements.isEmpty())
+        return Sent::Ok;
+    if (m_whole) {
+        if (m_target.sendInGroup(statements))
+            return Sent::Ok;
+        // Nothing of the run stays.
+        m_target.rollbackGroup();
+        m_target.reportFailure(statements);
+        summary.stopReason = m_target.lastError() + " (all or nothing: nothing was changed)";
+        return Sent::Stop;
+    }
+    if (m_clearing.isEmpty() || !m_target.inGroup())
+        return m_target.execute(statements) ? Sent::Ok : Sent::Failed;
+    // The batch joins the waiting clearing, and they commit together.
+    if (m_target.sendInGroup(statements) && m_target.commitGroup()) {
+        m_clearing.clear();
+        return Sent::Ok;
+    }
+    m_target.rollbackGroup();
+    m_target.reportFailure(statements);
+    // The clearing waits again for the next batch.
+    return openTransaction(summary) ? Sent::Failed : Sent::Stop;
+}
+
+bool RunCore::commitWhole(RunSummary &summary)
+{
+    if (!m_whole || !m_target.inGroup())
+        return true;
+    if (summary.rowsFailed > 0) {
+        m_target.rollbackGroup();
+        m_uncommitted = 0;
+        summary.stopReason = QString("%1 of %2 %3 could not be written. The run was all or nothing: nothing was changed.")
+                                 .arg(summary.rowsFailed)
+                                 .arg(summary.rowsRead)
+                                 .arg(m_member.recordsNoun());
+        sfg_MessageDlg(summary.stopReason, 0);
+        return false;
+    }
+    if (m_target.commitGroup()) {
+        summary.rowsWritten += m_uncommitted;
+        m_uncommitted = 0;
+        m_clearing.clear();
+        return true;
+    }
+    m_uncommitted = 0;
+    summary.stopReason = "The run could not be committed: " + m_target.lastError() + "\nNothing was changed.";
+    sfg_MessageDlg(summary.stopReason, 0);
+    return false;
+}
+
+void RunCore::closeTransaction(RunSummary &summary)
+{
+    if (!m_target.inGroup()) {
+        m_uncommitted = 0;   // an all-or-nothing run undone by its failed batch
+        return;
+    }
+    // Whatever ended the run, the whole rows before the end stay.
+    if (!m_whole && !m_groupRows.isEmpty() && !commitGroup(summary) && summary.outcome == RunSummary::Outcome::Completed)
+        summary.outcome = RunSummary::Outcome::Stopped;
+    // A clearing that no row came with, or a run that is all or nothing and
+    // did not complete: nothing of it stays.
+    if (m_target.inGroup()) {
+        m_target.rollbackGroup();
+        m_uncommitted = 0;
+    }
 }
 
 bool RunCore::claimDatabase(RunSummary &summary)
@@ -307,8 +407,9 @@ bool RunCore::sendPending(RunSummary &summary)
     m_pendingRows.clear();
     const bool stops = m_pendingStops;
     m_pendingStops = true;
-    if (m_target.execute(statements)) {
-        summary.rowsWritten += rows.size();
+    const Sent sent = sendOne(statements, summary);
+    if (sent == Sent::Ok) {
+        (m_whole ? m_uncommitted : summary.rowsWritten) += rows.size();
         return true;
     }
     afterFailure();
@@ -316,9 +417,9 @@ bool RunCore::sendPending(RunSummary &summary)
         summary.addFailedRow(row);
         m_member.rowFailed(row, m_target.lastError());
     }
-    if (stops)
+    if (stops && sent == Sent::Failed)
         summary.stopReason = m_target.lastError();
-    return !stops;
+    return !stops && sent == Sent::Failed;
 }
 
 // A row whose batches have all been sent (and committed): written, or
@@ -329,7 +430,7 @@ void RunCore::settleRow(qint64 row, bool failed, RunSummary &summary)
         summary.addFailedRow(row);
         m_member.rowFailed(row, m_target.lastError());
     } else {
-        ++summary.rowsWritten;
+        ++(m_whole ? m_uncommitted : summary.rowsWritten);
     }
 }
 
@@ -339,13 +440,15 @@ bool RunCore::sendAlone(qint64 row, const QList<RowBatch> &batches, int from, bo
 {
     bool failed = failedBefore;
     for (int b = from; b < batches.size(); ++b) {
-        if (m_target.execute(batches[b].statements))
+        const Sent sent = sendOne(batches[b].statements, summary);
+        if (sent == Sent::Ok)
             continue;
         failed = true;
         afterFailure();
-        if (batches[b].stopRunOnFailure) {
+        if (sent == Sent::Stop || batches[b].stopRunOnFailure) {
             settleRow(row, true, summary);
-            summary.stopReason = m_target.lastError();
+            if (sent == Sent::Failed)
+                summary.stopReason = m_target.lastError();
             return false;
         }
     }
@@ -355,10 +458,12 @@ bool RunCore::sendAlone(qint64 row, const QList<RowBatch> &batches, int from, bo
 
 bool RunCore::commitGroup(RunSummary &summary)
 {
-    if (!m_target.inGroup())
+    // All or nothing commits at the end; a clearing waits for rows.
+    if (m_whole || !m_target.inGroup() || m_groupRows.isEmpty())
         return true;
     if (m_target.commitGroup()) {
         summary.rowsWritten += m_groupRows.size();
+        m_clearing.clear();
         m_group.clear();
         m_groupRows.clear();
         return true;
@@ -375,6 +480,10 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
     const QList<qint64> rows = std::move(m_groupRows);
     m_group.clear();
     m_groupRows.clear();
+    // The clearing, rolled back with the group, waits again for the first
+    // batch that commits.
+    if (!m_clearing.isEmpty() && !openTransaction(summary))
+        return false;
     // Whole rows of the group are settled as their batches go; the row that
     // was being sent when the group failed is left to the caller.
     qint64 current = -1;
@@ -387,13 +496,15 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
             current = g.row;
             currentFailed = false;
         }
-        if (m_target.execute(g.batch.statements))
+        const Sent sent = sendOne(g.batch.statements, summary);
+        if (sent == Sent::Ok)
             continue;
         currentFailed = true;
         afterFailure();
-        if (g.batch.stopRunOnFailure) {
+        if (sent == Sent::Stop || g.batch.stopRunOnFailure) {
             settleRow(g.row, true, summary);
-            summary.stopReason = m_target.lastError();
+            if (sent == Sent::Failed)
+                summary.stopReason = m_target.lastError();
             *failedRow = g.row;
             return false;
         }
@@ -407,6 +518,17 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
 
 bool RunCore::sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &summary)
 {
+    // All or nothing: every batch in the run's one transaction; the first
+    // that fails undoes the run.
+    if (m_whole) {
+        for (const RowBatch &batch : batches)
+            if (sendOne(batch.statements, summary) != Sent::Ok) {
+                settleRow(row, true, summary);
+                return false;
+            }
+        settleRow(row, false, summary);
+        return true;
+    }
     if (!m_commit.grouping())
         return sendAlone(row, batches, 0, false, summary);
     if (!m_target.inGroup()) {
@@ -438,13 +560,13 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
 {
     // Wholly empty lines are not records: they count in neither the rows nor the total.
     const qint64 total = m_source.count() < 0 ? -1 : m_source.count() - summary.emptyLines;
+    m_total = total;
+    m_rowsBegun = true;
     const int perBatch = std::max(1, m_member.rowsPerBatch());
-    // Members that size their own batches keep them as their transactions.
-    m_commit = perBatch > 1 ? CommitPolicy::perBatch() : m_policy.value_or(CommitPolicy::fromSettings());
     // Sends what waits: rows of a shared batch, the open group.
     const auto flush = [&] { return sendPending(summary) && commitGroup(summary); };
-    // Rows whose fate is known and committed.
-    const auto settled = [&] { return summary.rowsWritten + summary.rowsFailed + summary.rowsSkipped; };
+    // The rows written (committed; all or nothing: sent in its transaction).
+    const auto settled = [&] { return shownRows(summary); };
     m_display.resetMessage();
     m_display.showMessage(QStringLiteral("Info"), m_member.startMessage());
     m_display.setProgress(0);
@@ -514,10 +636,18 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     }
     if (total < 0)
         summary.rowsRead = taken;
+    if (!commitWhole(summary))
+        return RunSummary::Outcome::Stopped;
     m_display.rowsDone(settled(), total);
 
     m_display.resetMessage();
-    const RunMessage done = m_member.finalMessage(summary);
+    RunMessage done = m_member.finalMessage(summary);
+    // A dry run wrote nothing: it says what it would have written.
+    if (summary.dryRun)
+        done = { done.kind, "Dry run: would write " + QString::number(summary.rowsWritten) + " of "
+                                + plural(summary.rowsRead, m_member.recordsNoun())
+                                + (summary.rowsFailed > 0 ? ", " + QString::number(summary.rowsFailed) + " refused" : QString())
+                                + "; nothing was changed" };
     m_display.showMessage(done.kind, done.text);
     m_display.setProgress(0);
     m_display.setPercentShown(false);

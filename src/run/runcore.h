@@ -14,6 +14,15 @@
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
 // progress after every row; the completion message when every row was taken.
+//
+// The clearing batch is sent first, in a transaction of its own that stays
+// open: it commits with the run's first rows that commit (their group, or
+// their batch when there are no groups), never alone. A run that commits no
+// row (its first row refused or failing, every row rejected, cancelled or
+// killed before) leaves every table as it was. After a failed batch what
+// stays is what one transaction per batch leaves, with the clearing in the
+// first of them that committed. All or nothing: the whole run is that one
+// transaction, committed at the end when every row was written.
 #include "commitpolicy.h"
 #include "runcontext.h"
 #include "runjournal.h"
@@ -39,6 +48,8 @@ public:
     void setCommitPolicy(const CommitPolicy &policy) { m_policy = policy; }
     // The input as the run journal names it (the file's path).
     void setInputName(const QString &name) { m_inputName = name; }
+    // All or nothing, whatever the commit policy says.
+    void setAllOrNothing(bool on) { m_allOrNothing = on; }
 
     // What becomes of a run that clears nothing on an input already
     // imported into its database: asked (the window), refused (the command
@@ -73,6 +84,25 @@ private:
     // True for a wholly empty line of a file the member reads by position.
     bool emptyLine(const Row &row) const;
     RunSummary::Outcome importRows(RunContext &context, RunSummary &summary);
+    // How a batch sent on its own went: committed (or sent in the run's one
+    // transaction), failed (rolled back, saved, reported), or failed in a
+    // way that ends the run whatever the batch says.
+    enum class Sent { Ok, Failed, Stop };
+    // Opens the transaction in which the clearing waits for the first rows
+    // (all or nothing: the run's one transaction); false (saved, reported)
+    // when it cannot be opened or the clearing fails in it.
+    bool openTransaction(RunSummary &summary);
+    // One batch, its own transaction: while the clearing waits, the
+    // transaction that holds it.
+    Sent sendOne(const QStringList &statements, RunSummary &summary);
+    // All or nothing: commits the run's transaction when every row was
+    // written; false when it was rolled back instead.
+    bool commitWhole(RunSummary &summary);
+    // The end of a run: the rows of the open group commit, a clearing that
+    // waits alone and a run that is all or nothing are rolled back.
+    void closeTransaction(RunSummary &summary);
+    // Rows written so far, and rows sent in the open all-or-nothing transaction.
+    qint64 shownRows(const RunSummary &summary) const { return summary.rowsWritten + m_uncommitted; }
     bool sendPending(RunSummary &summary);
     void afterFailure();
     // The batches of one row: false when a failure ended the run.
@@ -102,6 +132,12 @@ private:
     std::optional<RunContext> m_context;
     std::optional<CommitPolicy> m_policy;
     CommitPolicy m_commit;
+    std::optional<bool> m_allOrNothing;
+    bool m_whole = false;          // this run is all or nothing
+    QStringList m_clearing;        // the clearing batch while it has not committed
+    bool m_clearingSent = false;
+    qint64 m_uncommitted = 0;      // rows sent in the all-or-nothing transaction
+    bool m_rowsBegun = false;      // the row loop began (progress was shown)
     qint64 m_total = -1;
 
     // The open group: its batches, its whole rows, since when it is open.

@@ -177,12 +177,13 @@ std::optional<PastImport> RunJournal::lastImport(const QString &form, const QStr
             const QStringList p = QString::fromUtf8(f.readLine()).trimmed().split('\t');
             if (p.size() < 12 || p[2] != "imported" || p[3] != form || p[6] != database)
                 continue;
-            // A clearing run took away what runs before it wrote.
-            if (p[5] == "truncate")
-                imports.clear();
-            else if (p[5] == "delete")
-                imports.removeIf([&](const Import &i) { return i.company == p[8]; });
+            // A clearing run took away what runs before it wrote; its clearing
+            // commits with its first rows, so a run that wrote none cleared nothing.
             const qint64 rows = p[4].toLongLong();
+            if (rows > 0 && p[5] == "truncate")
+                imports.clear();
+            else if (rows > 0 && p[5] == "delete")
+                imports.removeIf([&](const Import &i) { return i.company == p[8]; });
             if (rows > 0)
                 imports << Import{ p[8], p[11], p[10].toLongLong(), PastImport{ p[0], p[9], p[7], rows } };
         }

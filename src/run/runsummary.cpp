@@ -9,11 +9,12 @@ void RunSummary::addFailedRow(qint64 number)
 
 QString RunSummary::line() const
 {
-    return "form " + form + ", rows read " + QString::number(rowsRead) + ", rows written "
+    // A dry run wrote nothing: it says what it would have written.
+    return "form " + form + ", rows read " + QString::number(rowsRead) + (dryRun ? ", would write " : ", rows written ")
         + QString::number(rowsWritten) + ", statements " + QString::number(statements) + ", failures "
         + QString::number(failures()) + ", seconds " + QString::number(seconds, 'f', 2)
         + (emptyLines > 0 ? ", empty lines " + QString::number(emptyLines) : QString())
-        + (dryRun ? ", dry run: nothing written" : "");
+        + (dryRun ? ", dry run: nothing changed" : "");
 }
 
 QString RunSummary::statusText() const

@@ -26,7 +26,7 @@ struct RunSummary
     QString form;
     Outcome outcome = Outcome::NotStarted;
     qint64 rowsRead = 0;      // rows of the input (the source's count when it gives one)
-    qint64 rowsWritten = 0;   // rows whose batches all went through
+    qint64 rowsWritten = 0;   // rows whose batches all went through and were committed (a dry run: would be)
     qint64 rowsSkipped = 0;   // rows the member left out on purpose
     qint64 rowsRejected = 0;  // rows refused before anything was sent for them
     qint64 rowsFailed = 0;    // rows rejected or with a failed batch
@@ -47,7 +47,8 @@ struct RunSummary
     void addFailedRow(qint64 number);
 
     // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02"
-    // (", empty lines n" after the seconds when there were any).
+    // (", empty lines n" after the seconds when there were any); a dry run:
+    // "..., would write 14, ..., dry run: nothing changed".
     QString line() const;
     // The window's status after a run that did not complete: what was
     // imported ("Nothing was imported", "12 rows imported before the run stopped").

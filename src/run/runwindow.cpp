@@ -1,10 +1,12 @@
 #include "runwindow.h"
+#include "commitpolicy.h"
 #include "runjournal.h"
 #include "runguard.h"
 #include "session/commonfunctions.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +40,13 @@ TRunWindow::TRunWindow(const QString &formCode, const QString &caption, const QS
     options->setObjectName("dxNavBarGroup1");
     m_options = new QVBoxLayout(options);
     m_options->addStretch(1);
+    // Under the options: the whole run one transaction, or not.
+    m_allOrNothing = new QCheckBox("All or nothing");
+    m_allOrNothing->setObjectName("chkAllOrNothing");
+    m_allOrNothing->setToolTip("The whole run is one transaction: the new rows replace the old completely,\n"
+                               "or (a failed batch, a refused row, a cancel) nothing changes.");
+    m_allOrNothing->setChecked(CommitPolicy::fromSettings().allOrNothing);
+    m_options->addWidget(m_allOrNothing);
     options->setFixedWidth(150);
     middle->addWidget(options);
     m_work = new QVBoxLayout;
@@ -102,8 +111,11 @@ void TRunWindow::addExit()
 
 void TRunWindow::dxExitClick() { close(); }
 
+bool TRunWindow::allOrNothingChosen() const { return m_allOrNothing->isChecked(); }
+
 void TRunWindow::runStateChanged(bool busy)
 {
+    m_allOrNothing->setEnabled(!busy);
     // Windows without a file row have neither.
     if (m_chooseFile)
         m_chooseFile->setEnabled(!busy);

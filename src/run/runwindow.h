@@ -8,12 +8,17 @@
 //
 // One run or load at a time in the whole program (RunGuard): a window turns
 // off what starts a run while any goes, and does not close while its own goes.
+//
+// Every run window offers "All or nothing" (chkAllOrNothing, under the
+// options group; checked when the window opens if the setting AllOrNothing
+// is 1): the whole run one transaction.
 #include "rundisplay.h"
 #include "runsummary.h"
 #include "session/mdichildform.h"
 #include <QStyle>
 
 class QAction;
+class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -54,6 +59,8 @@ protected:
     void addFileRow(QGridLayout *grid, int row, int boxWidth);
     // The "Exit" item of the options group and its key, Esc.
     void addExit();
+    // Whether "All or nothing" is checked: the run is given it.
+    bool allOrNothingChosen() const;
     QLineEdit *edCSVFile() const { return m_edCSVFile; }
     // A load's first steps: nothing while a run goes, else panel 1 back to
     // rest. The file box's text; empty when there is nothing to load.
@@ -107,6 +114,7 @@ private:
     QAction *m_chooseFile = nullptr;
     QPushButton *m_btnLoadCSV = nullptr;
     QLabel *m_rowCounter = nullptr;
+    QCheckBox *m_allOrNothing = nullptr;
     QString m_formCode;
     bool m_shown = false;
     bool m_running = false;

@@ -65,8 +65,15 @@ bool BatchTarget::execute(const QStringList &statements)
             gErrorLogMsg.clear();
         return true;
     }
-    ++m_failed;
     m_lastError = error;
+    reportFailure(statements);
+    return false;
+}
+
+void BatchTarget::reportFailure(const QStringList &statements)
+{
+    ++m_failed;
+    const QString error = m_lastError;
     writeErrorBatch(errorFile(), statements);
     switch (m_database) {
     case Database::Company:
@@ -84,7 +91,6 @@ bool BatchTarget::execute(const QStringList &statements)
             sfg_ErrorDlg("900001", "SQL Error on Command : \n" + error, "DataVPN", "vpn_ExecSQL");
         break;
     }
-    return false;
 }
 
 bool BatchTarget::inGroup() const { return connection().inGroup(); }

@@ -37,6 +37,9 @@ public:
     bool commitGroup();      // false: nothing of the group was kept
     void rollbackGroup();
     bool inGroup() const;
+    // A batch that failed in a group (lastError() its text), the group
+    // rolled back: saved and reported as a failure of execute() is.
+    void reportFailure(const QStringList &statements);
 
     // Failures are still rolled back and saved, but show no window.
     void setQuiet(bool quiet) { m_quiet = quiet; }

@@ -182,6 +182,7 @@ void TStagingWindow::btnLoadCSVClick()
     BatchTarget staging(BatchTarget::Database::Staging);
     RunCore run(*m_member, *lines, staging, *this);
     run.setInputName(QFileInfo(path).absoluteFilePath());
+    run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None));
 }

@@ -305,6 +305,53 @@ private slots:
         QCOMPARE(departments(), QStringList{ "KEEP" });
     }
 
+    // "All or nothing" under the options, checked when the window opens if
+    // the setting says so, off while a run goes. Checked, a run that fails
+    // in the middle leaves the departments it found; unchecked, the rows
+    // before the failure stay, and the clearing with them.
+    void allOrNothingBox_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<bool>("check");   // the operator's choice
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("not chosen") << QByteArray() << false << QStringList{ "D1", "D2" };
+        QTest::newRow("checked by the operator") << QByteArray() << true << QStringList{ "OLD" };
+        QTest::newRow("checked by the setting") << QByteArray("AllOrNothing=1\r\n") << true << QStringList{ "OLD" };
+    }
+    void allOrNothingBox()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(bool, check);
+        QFETCH(QStringList, kept);
+        useWorkstationSettings(ws->home(), setting);
+        ws->exec({ "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)",
+                   "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'OLD')" });
+        TfrmIQC101 *w = openWindow();
+        auto *box = part<QCheckBox>(w, "chkAllOrNothing");
+        QCOMPARE(box->text(), QString("All or nothing"));
+        QCOMPARE(box->isChecked(), !setting.isEmpty());
+        box->setChecked(check);
+        QFile f(ws->home() + "dup.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray rest(21, '|');
+        f.write("D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
+        f.close();
+        load(w, f.fileName());
+        bool offDuringRun = false;
+        whileRunning(w, [&] {
+            if (!w->running())
+                return true;
+            offDuringRun = offDuringRun || !box->isEnabled();
+            return false;
+        });
+        part<QToolButton>(w, "dxProcess")->click();
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Stopped);
+        QVERIFY(offDuringRun);
+        QVERIFY(box->isEnabled());
+        QCOMPARE(departments(), kept);
+        QCOMPARE(gStatusMsg1, check ? QString("Nothing was imported") : QString("2 rows imported before the run stopped"));
+    }
+
     // A window opened after a run of its form that never ended says so.
     void unfinishedRunIsToldWhenTheWindowOpens()
     {

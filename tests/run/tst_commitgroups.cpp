@@ -38,10 +38,15 @@ struct Member : RunMember
             beforeRow();
         if (sleepMs)
             QThread::msleep(sleepMs);
+        if (row.field(0) == "REJECT")
+            return RowResult::reject("refused");
         const QString code = sfg_Quoted(row.field(0));
-        batches << RowBatch{ { "INSERT INTO T2 ([Code]) VALUES (" + code + ")" }, stops };
-        batches << RowBatch{ { "INSERT INTO T1 ([Code], [Note]) VALUES (" + code + ", 'a')",
-                               "INSERT INTO T1 ([Code], [Note]) VALUES (" + code + " + 'x', 'b')" },
+        // "FAIL": the first batch names no table; "FAIL2": the second.
+        const QString t2 = row.field(0) == "FAIL" ? "NoSuchTable" : "T2";
+        const QString t1 = row.field(0) == "FAIL2" ? "NoSuchTable" : "T1";
+        batches << RowBatch{ { "INSERT INTO " + t2 + " ([Code]) VALUES (" + code + ")" }, stops };
+        batches << RowBatch{ { "INSERT INTO " + t1 + " ([Code], [Note]) VALUES (" + code + ", 'a')",
+                               "INSERT INTO " + t1 + " ([Code], [Note]) VALUES (" + code + " + 'x', 'b')" },
                              stops };
         return RowResult::write();
     }
@@ -50,6 +55,11 @@ struct Member : RunMember
 struct Watch : RunDisplay
 {
     std::function<void(qint64)> onRow;
+    int cancelAfter = -1;   // rows taken before the run is asked to stop
+    int taken = 0;
+    void setRowCounter(const QString &) override {}
+    void setProgress(int) override {}
+    bool cancelled() override { return cancelAfter >= 0 && taken++ >= cancelAfter; }
     void rowsDone(qint64 done, qint64) override
     {
         if (onRow)
@@ -94,6 +104,13 @@ class TestCommitGroups : public QObject
         core.setCommitPolicy(policy);
         return core.process(ClearOption::Truncate);
     }
+    // Rows a run finds: "OLD" in both tables.
+    void addOldRows(const QString &name)
+    {
+        runOnSqliteFile(db(name), { "INSERT INTO T1 ([Code], [Note]) VALUES ('OLD', 'o')",
+                                    "INSERT INTO T2 ([Code]) VALUES ('OLD')" });
+    }
+    static QStringList oldRows() { return { "1:OLD:o", "1:OLD" }; }
     QStringList contents(const QString &name)
     {
         return readColumn(db(name), "SELECT CAST(RecID AS TEXT) || ':' || Code || ':' || Note FROM T1 ORDER BY RecID")
@@ -174,6 +191,149 @@ private slots:
         }
     }
 
+    // The clearing commits with the first rows that commit, never alone: a
+    // run that commits no row leaves the old rows; after that, what stays is
+    // what one transaction per batch leaves. Each case runs with commit
+    // groups and with one transaction per batch, which must agree.
+    void clearingCommitsWithTheFirstRows_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("contents");   // T1 then T2 (RecID:Code[:Note])
+        QTest::addColumn<int>("written");
+        const QStringList old = oldRows();
+        QTest::newRow("first row fails") << QStringList{ "FAIL", "A", "B" } << true << -1
+                                         << int(RunSummary::Outcome::Stopped) << old << 0;
+        QTest::newRow("every row refused") << QStringList{ "REJECT", "REJECT" } << true << -1
+                                           << int(RunSummary::Outcome::Completed) << old << 0;
+        QTest::newRow("cancelled before the first row") << QStringList{ "A", "B" } << true << 0
+                                                        << int(RunSummary::Outcome::Cancelled) << old << 0;
+        QTest::newRow("refused, then a row that fails")
+            << QStringList{ "REJECT", "FAIL", "A" } << true << -1 << int(RunSummary::Outcome::Stopped) << old << 0;
+        // The rows before the failure, the clearing with them.
+        QTest::newRow("third row fails")
+            << QStringList{ "A", "B", "FAIL", "C" } << true << -1 << int(RunSummary::Outcome::Stopped)
+            << QStringList{ "1:A:a", "2:Ax:b", "3:B:a", "4:Bx:b", "1:A", "2:B" } << 2;
+        // Batches are kept as one transaction each keeps them: the first
+        // row's first batch commits, and the clearing with it.
+        QTest::newRow("first row's second batch fails")
+            << QStringList{ "FAIL2", "A" } << true << -1 << int(RunSummary::Outcome::Stopped)
+            << QStringList{ "1:FAIL2" } << 0;
+        QTest::newRow("first row fails, the run goes on")
+            << QStringList{ "FAIL", "A" } << false << -1 << int(RunSummary::Outcome::Completed)
+            << QStringList{ "1:FAIL:a", "2:FAILx:b", "3:A:a", "4:Ax:b", "1:A" } << 1;
+    }
+    void clearingCommitsWithTheFirstRows()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(bool, stops);
+        QFETCH(int, cancelAfter);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, contents);
+        QFETCH(int, written);
+        RunSummary byPolicy[2];
+        const CommitPolicy policies[2] = { CommitPolicy::perBatch(), CommitPolicy{ 4, 1000000 } };
+        for (int p = 0; p < 2; ++p) {
+            const QString name = p == 0 ? "alone.db" : "groups.db";
+            connect(name);
+            addOldRows(name);
+            Member member;
+            member.stops = stops;
+            Watch watch;
+            watch.cancelAfter = cancelAfter;
+            byPolicy[p] = run(member, codes, policies[p], &watch);
+            QCOMPARE(int(byPolicy[p].outcome), outcome);
+            QCOMPARE(this->contents(name), contents);
+            QCOMPARE(byPolicy[p].rowsWritten, qint64(written));
+            QCOMPARE(readColumn(db(name), "PRAGMA integrity_check"), QStringList{ "ok" });
+        }
+        QCOMPARE(byPolicy[1].rowsWritten, byPolicy[0].rowsWritten);
+        QCOMPARE(byPolicy[1].failedRows, byPolicy[0].failedRows);
+        QCOMPARE(byPolicy[1].failures(), byPolicy[0].failures());
+        QCOMPARE(byPolicy[1].statements, byPolicy[0].statements);
+        // The error file holds the failed batch alone, never the clearing.
+        if (codes.contains("FAIL") || codes.contains("FAIL2")) {
+            QVERIFY(errorFile().contains("NoSuchTable"));
+            QVERIFY(!errorFile().contains("DELETE"));
+        }
+    }
+
+    // All or nothing: one transaction for the run, committed when every row
+    // was written. A failed batch (whether or not it would stop the run), a
+    // refused row or a cancel leaves the old rows; a run that goes through
+    // replaces them. Groups or not make no difference.
+    void allOrNothing_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("replaced");
+        for (bool grouped : { false, true }) {
+            const QString how = grouped ? ", groups of 4" : ", one transaction per batch";
+            QTest::newRow(qPrintable("goes through" + how))
+                << QStringList{ "A", "B", "C", "D", "E", "F" } << true << -1 << grouped
+                << int(RunSummary::Outcome::Completed) << true;
+            QTest::newRow(qPrintable("sixth row fails" + how))
+                << QStringList{ "A", "B", "C", "D", "E", "FAIL" } << true << -1 << grouped
+                << int(RunSummary::Outcome::Stopped) << false;
+            QTest::newRow(qPrintable("a batch fails that would not stop the run" + how))
+                << QStringList{ "A", "FAIL", "B" } << false << -1 << grouped << int(RunSummary::Outcome::Stopped)
+                << false;
+            QTest::newRow(qPrintable("a row refused" + how))
+                << QStringList{ "A", "REJECT", "B" } << true << -1 << grouped << int(RunSummary::Outcome::Stopped)
+                << false;
+            QTest::newRow(qPrintable("cancelled after five rows" + how))
+                << QStringList{ "A", "B", "C", "D", "E", "F" } << true << 5 << grouped
+                << int(RunSummary::Outcome::Cancelled) << false;
+        }
+    }
+    void allOrNothing()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(bool, stops);
+        QFETCH(int, cancelAfter);
+        QFETCH(bool, grouped);
+        QFETCH(int, outcome);
+        QFETCH(bool, replaced);
+        connect("whole.db");
+        addOldRows("whole.db");
+        Member member;
+        member.stops = stops;
+        Watch watch;
+        watch.cancelAfter = cancelAfter;
+        qint64 seenCommitted = 0;   // what another connection sees while the run goes
+        member.beforeRow = [&] {
+            seenCommitted = std::max(seenCommitted, readColumn(db("whole.db"), "SELECT COUNT(*) FROM T2 WHERE Code <> 'OLD'").value(0).toLongLong());
+        };
+        CommitPolicy policy = grouped ? CommitPolicy{ 2, 1000000 } : CommitPolicy::perBatch();
+        policy.allOrNothing = true;
+        const RunSummary s = run(member, codes, policy, &watch);
+        QCOMPARE(int(s.outcome), outcome);
+        QCOMPARE(seenCommitted, qint64(0));
+        const QStringList t2 = readColumn(db("whole.db"), "SELECT Code FROM T2 ORDER BY RecID");
+        const QStringList t1 = readColumn(db("whole.db"), "SELECT Code FROM T1 ORDER BY RecID");
+        if (replaced) {
+            QCOMPARE(t2, codes);
+            QCOMPARE(t1.size(), 2 * codes.size());
+            QCOMPARE(s.rowsWritten, qint64(codes.size()));
+        } else {
+            QCOMPARE(t1, QStringList{ "OLD" });
+            QCOMPARE(t2, QStringList{ "OLD" });
+            QCOMPARE(s.rowsWritten, qint64(0));
+            QVERIFY(!s.stopReason.isEmpty() || s.outcome == RunSummary::Outcome::Cancelled);
+        }
+        if (codes.contains("FAIL")) {
+            QCOMPARE(s.failedBatches, qint64(1));
+            QVERIFY(errorFile().contains("NoSuchTable"));
+            QVERIFY(!errorFile().contains("DELETE"));
+        }
+        QCOMPARE(readColumn(db("whole.db"), "PRAGMA integrity_check"), QStringList{ "ok" });
+    }
+
     // The rows written are the rows committed: what a run shows as done is
     // always in the database already.
     void progressCountsCommittedRows()
@@ -236,16 +396,18 @@ private slots:
             sfg_SetSettingsFile(cnf);
             return sfg_ReadSysReg();
         };
-        QVERIFY(readSettings("[IQConvert]\r\nCommitRows=0\r\nCommitMillis=250\r\n"));
+        QVERIFY(readSettings("[IQConvert]\r\nCommitRows=0\r\nCommitMillis=250\r\nAllOrNothing=1\r\n"));
         const CommitPolicy p = CommitPolicy::fromSettings();
         QCOMPARE(p.rows, 0);
         QCOMPARE(p.millis, 250);
         QVERIFY(!p.grouping());
+        QVERIFY(p.allOrNothing);
 
         // Not set, or not a whole number: the defaults.
         QVERIFY(readSettings("[IQConvert]\r\nCommitRows=lots\r\n"));
         QCOMPARE(CommitPolicy::fromSettings().rows, 500);
         QCOMPARE(CommitPolicy::fromSettings().millis, 1000);
+        QVERIFY(!CommitPolicy::fromSettings().allOrNothing);
         sfg_SetSettingsFile(QString());
     }
 };

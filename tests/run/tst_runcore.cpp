@@ -9,6 +9,7 @@
 #include "run/rundisplay.h"
 #include "run/runguard.h"
 #include "run/runmember.h"
+#include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
@@ -430,6 +431,60 @@ private slots:
         QCOMPARE(all.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(all.rowsWritten, qint64(1500));
         QCOMPARE(all.statements, qint64(1500));
+    }
+
+    // Members that size their own batches: the truncation commits with the
+    // first batch that commits. A failure in the first batch leaves the
+    // table as it was; a failure in the second keeps the first batch, the
+    // truncation with it. All or nothing keeps nothing of a run that fails.
+    void severalRowsABatchClearing_data()
+    {
+        QTest::addColumn<int>("failingRow");   // from 1
+        QTest::addColumn<bool>("allOrNothing");
+        QTest::addColumn<QStringList>("kept");   // count and the first code
+        QTest::newRow("first batch fails") << 500 << false << QStringList{ "1", "OTHER" };
+        QTest::newRow("second batch fails") << 1500 << false << QStringList{ "1000", "R1" };
+        QTest::newRow("all or nothing, second batch fails") << 1500 << true << QStringList{ "1", "OTHER" };
+        QTest::newRow("all or nothing, none fails") << 0 << true << QStringList{ "2500", "R1" };
+    }
+    void severalRowsABatchClearing()
+    {
+        QFETCH(int, failingRow);
+        QFETCH(bool, allOrNothing);
+        QFETCH(QStringList, kept);
+        Member member;
+        member.perBatch = 1000;
+        QStringList codes;
+        for (int i = 1; i <= 2500; ++i)
+            codes << "R" + QString::number(i);
+        if (failingRow > 0)
+            codes[failingRow - 1] = "R1";   // the unique index refuses a second R1
+        ShownRun display;
+        ListRows source(records(codes));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display);
+        run.setAllOrNothing(allOrNothing);
+        const RunSummary s = run.process(ClearOption::Truncate);
+        QCOMPARE(s.outcome, failingRow > 0 ? RunSummary::Outcome::Stopped : RunSummary::Outcome::Completed);
+        QCOMPARE(s.rowsWritten, kept[1] == "OTHER" ? qint64(0) : kept[0].toLongLong());
+        QCOMPARE(readColumn(companyDb, "SELECT COUNT(*) FROM T1"), QStringList{ kept[0] });
+        QCOMPARE(this->codes().value(0), kept[1]);
+        QCOMPARE(display.rowsSeen, int(s.rowsWritten));   // the last progress: what was written
+    }
+
+    // A dry run says what it would write, not that anything was imported.
+    void dryRunSaysWouldWrite()
+    {
+        SqlLog::setDryRun(true);
+        Member member;
+        ShownRun display;
+        const RunSummary s = process(member, records({ "A", "B", "BAD" }), display, ClearOption::Truncate);
+        SqlLog::setDryRun(false);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(display.messages.last(), QString("Msg: Dry run: would write 2 of 3 records, 1 refused; nothing was changed"));
+        QVERIFY(s.line().startsWith("form IQC200, rows read 3, would write 2, statements "));
+        QVERIFY(s.line().endsWith(", dry run: nothing changed"));
+        QCOMPARE(codes(), QStringList({ "OTHER" }));
     }
 
     // A run asked to stop between rows keeps the rows before (asked while

@@ -143,6 +143,9 @@ private slots:
                                       << "error 900001 in DataSLV, slv_ExecSQL:";
         QTest::newRow("missing file") << "missing.txt" << QStringList{} << "0 0 0 0" << "error: Cannot open file";
         QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
+        // The grid holds two rows, neither a record: the message says why nothing is loaded.
+        QTest::newRow("empty lines only") << "blank.txt" << QStringList{} << "0 0 0 0"
+                                          << "Rows Imported : 2\nerror: No data loaded: the file's 2 lines are all empty";
         QTest::newRow("not a department file")
             << "names.txt" << QStringList{} << "3 0 0 0"
             << "This file is not an input of IQC101: IQC101 reads 23 fields of each record, but none of its 3 records "
@@ -160,6 +163,7 @@ private slots:
         writeFile(path("dup.txt"), "D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
         writeFile(path("names.txt"), "Anna\r\nBob\r\n\r\nCarla\r\n");
         writeFile(path("empty.txt"), "");
+        writeFile(path("blank.txt"), "\r\n\r\n");
 
         const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");
         QCOMPARE(r.exit, 1);
@@ -173,6 +177,172 @@ private slots:
         QCOMPARE(failed.exists(), !kept.isEmpty());
         if (failed.open(QIODevice::ReadOnly))
             QVERIFY(failed.readAll().startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
+    }
+
+    // A run changes nothing until it commits rows: the clearing goes with
+    // the first rows that commit. A run whose first record fails (or whose
+    // every line is refused) leaves every table as it was, with commit
+    // groups or without; a failure later keeps the rows before it, and the
+    // clearing. The last progress line and the summary say what is there.
+    void clearingCommitsWithTheFirstRows_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("failing");   // which record fails
+        QTest::addColumn<QByteArray>("settingsKeys");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<bool>("oldRowsStay");
+        const QByteArray noGroups = "CommitRows=0\r\n";
+        QTest::newRow("IQC101, first record, commit groups") << "IQC101" << "first" << QByteArray() << 0 << true;
+        QTest::newRow("IQC101, first record, CommitRows=0") << "IQC101" << "first" << noGroups << 0 << true;
+        QTest::newRow("IQC200, first record, commit groups") << "IQC200" << "first" << QByteArray() << 0 << true;
+        QTest::newRow("IQC200, first record, CommitRows=0") << "IQC200" << "first" << noGroups << 0 << true;
+        QTest::newRow("IQC122 loader, every line refused") << "IQC122" << "every" << QByteArray() << 0 << true;
+        QTest::newRow("IQC101, third record, commit groups") << "IQC101" << "third" << QByteArray() << 2 << false;
+        QTest::newRow("IQC101, third record, CommitRows=0") << "IQC101" << "third" << noGroups << 2 << false;
+        QTest::newRow("IQC200, fifth record, commit groups") << "IQC200" << "fifth" << QByteArray() << 4 << false;
+    }
+    void clearingCommitsWithTheFirstRows()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, failing);
+        QFETCH(QByteArray, settingsKeys);
+        QFETCH(int, written);
+        QFETCH(bool, oldRowsStay);
+        {
+            QFile ini(settings);
+            QVERIFY(ini.open(QIODevice::Append));
+            ini.write(settingsKeys);   // the last section is [IQConvert]
+        }
+        const QString stagingDb = demo + "/staging.db";
+        // What a table holds: the rows of the sample converted (or loaded) before.
+        QString db = companyDb, count = "SELECT count(*) FROM STKDept WHERE CO = '01'";
+        QString sample = departments;
+        if (form == "IQC200") {
+            count = "SELECT (SELECT count(*) FROM DEBMaster) || '/' || (SELECT count(*) FROM DEBBalance) || '/' || "
+                    "(SELECT count(*) FROM DEBTxan)";
+            sample = demo + "/samples/DEBTORS.TXT";
+        } else if (form == "IQC122") {
+            db = stagingDb;
+            count = "SELECT count(*) FROM IQStocTran";
+            sample = demo + "/samples/IQSTOCTRAN.TXT";
+        }
+        const QString command = form == "IQC122" ? "load" : "convert";
+        // A department code is cut to its column: the failing one clashes
+        // with a department of company 02, which deleting company 01's
+        // rows leaves.
+        runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptCode ON STKDept (DeptCode)",
+                                     "INSERT INTO STKDept (CO, DeptCode) VALUES ('02', 'X02')" });
+        const Run before = program(QStringList{ command, form, sample } + login(), "DEMO");
+        QVERIFY2(before.exit == 0, qPrintable(before.err));
+        const QStringList old = readColumn(db, count);
+
+        // The sample again, a record made to fail: a code taken (IQC101), a
+        // name too long for its column (IQC200), a field too many (the loader).
+        QFile in(sample);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = in.readAll().trimmed().split('\n');
+        const int bad = failing == "first" ? 0 : failing == "third" ? 2 : failing == "fifth" ? 4 : -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (bad >= 0 && i != bad)
+                continue;
+            QList<QByteArray> fields = lines[i].trimmed().split('|');
+            if (form == "IQC122")
+                fields << "extra";
+            else if (form == "IQC101")
+                fields[0] = "X02";
+            else
+                fields[1] = QByteArray(80, 'X');
+            lines[i] = fields.join('|');
+        }
+        writeFile(path("bad.txt"), lines.join("\r\n") + "\r\n");
+
+        const Run r = program(QStringList{ command, form, path("bad.txt") } + login(), "DEMO");
+        QCOMPARE(r.exit, 1);
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
+        QCOMPARE(m.captured(3).toInt(), written);
+        // The last progress line: the rows written of the records.
+        const QString progress = form + ": " + QString::number(written) + "/" + QString::number(lines.size()) + " rows";
+        QStringList progressLines;
+        for (const QString &line : r.err.split('\n'))
+            if (line.startsWith(form + ": "))
+                progressLines << line;
+        QVERIFY2(progressLines.value(progressLines.size() - 1).startsWith(progress), qPrintable(r.err));
+        if (oldRowsStay) {
+            QCOMPARE(readColumn(db, count), old);
+        } else {
+            // The clearing went with the first rows; the rows before the failure stay.
+            const QStringList codes = firstFields(sample).mid(0, written);
+            if (form == "IQC101")
+                QCOMPARE(departmentsKept(), codes);
+            else
+                QCOMPARE(readColumn(db, "SELECT Account FROM DEBMaster ORDER BY RecID"), codes);
+        }
+    }
+
+    // All or nothing: the whole run one transaction. A failure in the middle
+    // or a refused line leaves the old rows; a run that goes through
+    // replaces them. Chosen with --all-or-nothing, or by the setting.
+    void allOrNothing_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("how");       // "option" or "setting"
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("IQC101 fails in the middle") << "IQC101" << "option" << true;
+        QTest::newRow("IQC101 fails, chosen by the setting") << "IQC101" << "setting" << true;
+        QTest::newRow("IQC101 goes through") << "IQC101" << "option" << false;
+        QTest::newRow("IQC122 loader, a line refused") << "IQC122" << "option" << true;
+        QTest::newRow("IQC122 loader goes through") << "IQC122" << "option" << false;
+    }
+    void allOrNothing()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, how);
+        QFETCH(bool, failing);
+        const bool loader = form == "IQC122";
+        const QString db = loader ? demo + "/staging.db" : companyDb;
+        const QString table = loader ? "IQStocTran" : "STKDept";
+        const QString key = loader ? "[NUMBER]" : "DeptCode";
+        runOnSqliteFile(db, { "INSERT INTO " + table + " (" + key + ") VALUES ('OLD')" });
+        if (!loader)
+            runOnSqliteFile(db, { "UPDATE STKDept SET CO = '01'" });
+        const QString sample = loader ? demo + "/samples/IQSTOCTRAN.TXT" : departments;
+        QFile in(sample);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = in.readAll().trimmed().split('\n');
+        for (QByteArray &line : lines)
+            line = line.trimmed();
+        if (failing)
+            lines[lines.size() / 2] += loader ? "|extra" : "";
+        if (failing && !loader) {
+            // The first record's code again.
+            runOnSqliteFile(db, { "CREATE UNIQUE INDEX STKDeptCode ON STKDept (DeptCode)" });
+            QList<QByteArray> fields = lines[lines.size() / 2].split('|');
+            fields[0] = lines[0].split('|')[0];
+            lines[lines.size() / 2] = fields.join('|');
+        }
+        writeFile(path("in.txt"), lines.join("\r\n") + "\r\n");
+        QStringList arguments{ loader ? "load" : "convert", form, path("in.txt"), "--clear", "truncate" };
+        if (how == "option") {
+            arguments << "--all-or-nothing";
+        } else {
+            QFile ini(settings);
+            QVERIFY(ini.open(QIODevice::Append));
+            ini.write("AllOrNothing=1\r\n");
+        }
+        const Run r = program(arguments + login(), "DEMO");
+        QCOMPARE(r.exit, failing ? 1 : 0);
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
+        const QStringList kept = readColumn(db, "SELECT " + key + " FROM " + table + " ORDER BY RecID");
+        if (failing) {
+            QCOMPARE(kept, QStringList{ "OLD" });
+            QCOMPARE(m.captured(3), QString("0"));
+            QVERIFY2(r.err.contains("nothing was changed"), qPrintable(r.err));
+        } else {
+            QCOMPARE(kept, firstFields(sample));
+            QCOMPARE(m.captured(3).toInt(), lines.size());
+        }
     }
 
     // The login refuses what the login window refuses; start-up failures
@@ -268,7 +438,16 @@ private slots:
 
         const Run dry = program(arguments + QStringList{ "--dry-run" }, "DEMO");
         QVERIFY2(dry.exit == 0, qPrintable(dry.err));
-        QVERIFY2(dry.summary().endsWith(", dry run: nothing written"), qPrintable(dry.out));
+        // It says what it would write, never that it wrote or imported.
+        QVERIFY2(dry.summary().contains(", rows read " + QString::number(codes.size()) + ", would write "
+                                        + QString::number(codes.size()) + ", "),
+                 qPrintable(dry.out));
+        QVERIFY2(dry.summary().endsWith(", dry run: nothing changed"), qPrintable(dry.out));
+        QVERIFY2(dry.err.contains("Dry run: would write " + QString::number(codes.size()) + " of "
+                                  + QString::number(codes.size()) + " records; nothing was changed"),
+                 qPrintable(dry.err));
+        QVERIFY2(!dry.err.contains("Imported") && !dry.out.contains("rows written"),
+                 qPrintable(dry.out + dry.err));
         QVERIFY(departmentsKept().isEmpty());
         const Run real = program(arguments, "DEMO");
         QVERIFY2(real.exit == 0, qPrintable(real.err));

@@ -4,7 +4,9 @@
 // inside a commit group or a batch, and between them. After every kill the
 // database passes its integrity check and holds whole rows, a prefix of the
 // input in order, and the next start of the form says that the last run did
-// not finish; a run that clears first then completes.
+// not finish; a run that clears first then completes. A run killed before
+// its first commit leaves the rows it found: its clearing commits with its
+// first rows.
 //   - a conversion of a stock file of a few thousand items: every item in the
 //     company has its master, its prices and its balance (a row's batches
 //     commit together);
@@ -198,6 +200,7 @@ private slots:
             // the first rows show when the run has begun.
             if (!killEarly)
                 runOnSqliteFile(companyDb, { "DELETE FROM STKMaster", "DELETE FROM STKPrice", "DELETE FROM STKBalance" });
+            const qint64 before = masterCount();
             QProcess p;
             start(p, arguments(file));
             QVERIFY(p.waitForStarted());
@@ -213,6 +216,9 @@ private slots:
             QVERIFY(p.waitForFinished());
             ++(killEarly ? early : late);
             checkWholePrefix();
+            // The truncation commits with the first rows: a run killed
+            // before them leaves the rows it found.
+            QVERIFY2(before == 0 || masterCount() > 0, "a killed run left the tables cleared and empty");
         }
         qInfo("%d kills: %d early (login, clearing, first batch), %d among the rows", kills, early, late);
 
@@ -238,13 +244,20 @@ private slots:
     {
         const int kills = killsOf(3);
         const QStringList load = command({ "load", "IQC122", transactionsFile, "--clear", "truncate" });
-        runOnSqliteFile(stagingDb, { "DELETE FROM IQStocTran" });
+        // The first lines of the file, as an earlier load left them: a load
+        // killed before its first commit leaves them there.
+        QStringList firstLines{ "DELETE FROM IQStocTran" };
+        for (int i = 0; i < 10; ++i)
+            firstLines << "INSERT INTO IQStocTran ([NUMBER], [REFERENCE]) VALUES ('" + transactionNumbers[i] + "', '"
+                    + transactionReferences[i] + "')";
+        runOnSqliteFile(stagingDb, firstLines);
         int early = 0, late = 0;
         qint64 kept = 0;
         for (int k = 0; k < kills; ++k) {
             const KillMoment moment = killMoment(k, 900);
             if (!moment.early)
                 runOnSqliteFile(stagingDb, { "DELETE FROM IQStocTran" });
+            const qint64 before = count(stagingDb, "IQStocTran");
             killAt(load, moment, [&] { return count(stagingDb, "IQStocTran") > 0; });
             if (QTest::currentTestFailed())
                 return;
@@ -256,6 +269,7 @@ private slots:
             QCOMPARE(numbers, transactionNumbers.mid(0, numbers.size()));
             QCOMPARE(readColumn(stagingDb, "SELECT REFERENCE FROM IQStocTran ORDER BY RecID"),
                      transactionReferences.mid(0, numbers.size()));
+            QVERIFY2(before == 0 || !numbers.isEmpty(), "a killed load left the table emptied");
             kept += numbers.size();
         }
         qInfo("%d kills of the load: %d early (login, counting, clearing), %d among the lines; %lld lines kept in all",
@@ -292,6 +306,7 @@ private slots:
             const KillMoment moment = killMoment(k, 500);
             if (!moment.early)
                 runOnSqliteFile(companyDb, { "DELETE FROM STKTxan" });
+            const qint64 before = count(companyDb, "STKTxan");
             killAt(process, moment, [&] { return count(companyDb, "STKTxan") > 0; });
             if (QTest::currentTestFailed())
                 return;
@@ -301,6 +316,7 @@ private slots:
             const QStringList written = readColumn(companyDb, "SELECT DocNo FROM STKTxan ORDER BY RecID");
             QVERIFY2(written.size() < total, "the conversion was not interrupted");
             QVERIFY2(written.size() % 1000 == 0, qPrintable(QString::number(written.size()) + " transactions"));
+            QVERIFY2(before == 0 || !written.isEmpty(), "a killed conversion left the table emptied");
             QCOMPARE(written, transactionReferences.mid(0, written.size()));
             kept += written.size();
         }
