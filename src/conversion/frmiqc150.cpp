@@ -143,9 +143,14 @@ RowResult STKTxanImport::rowBatches(const Row &row, RunContext &context, QList<R
     }
     bool found = true;
     const int period = lookups.period(date, &found);
-    if (!found)
-        return RowResult::reject(rowName(row) + ": TXDATE " + Staged::shown(date)
-                                 + ": the period look-up failed; the transaction is not written");
+    // A look-up that failed (shown) is no property of the row: the rows
+    // after it would fail alike, so the run ends here.
+    if (!found) {
+        const QString why = rowName(row) + ": TXDATE " + Staged::shown(date)
+            + ": the period look-up failed; the transactions before it are kept";
+        sfg_ErrorDlg("999999", why, kUnit, "Import_Txans");
+        return RowResult::stop(why);
+    }
     // Numbers that are none are written as 0, and told.
     static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)\\z"));
     for (const char *column : { "QUANTITY", "AMOUNT", "VAT", "ONHAND" }) {

@@ -8,8 +8,8 @@
 // 15 percent; the run's date and time are taken once; each transaction's
 // period is looked up from its date (kept for the run). A TXDATE that is no
 // calendar date stops the run before that transaction ("999999", naming it);
-// the transactions before it are written. A transaction whose period look-up
-// failed (shown) is not written and is counted as failed.
+// the transactions before it are written. So does a transaction whose period
+// look-up failed (shown): it is not written and counts as failed.
 #include "stagedwindow.h"
 #include "txanlookups.h"
 

@@ -86,9 +86,14 @@ RowResult TxanImport::rowBatches(const Row &row, RunContext &context, QList<RowB
         return RowResult::stop(why);
     }
     const QString statement = insertStatement(row, context);
-    if (lookups.lastPeriodFailed())
-        return RowResult::reject(line + ": field 2 (TranDate) " + Staged::shown(row.field(2))
-                                 + ": the period look-up failed; the line is not written");
+    // A look-up that failed (shown) is no property of the line: the lines
+    // after it would fail alike, so the run ends here.
+    if (lookups.lastPeriodFailed()) {
+        const QString why = line + ": field 2 (TranDate) " + Staged::shown(row.field(2))
+            + ": the period look-up failed; the lines before it are kept";
+        sfg_ErrorDlg("999999", why, formCode(), importRoutine());
+        return RowResult::stop(why);
+    }
     batches.append(RowBatch{ { statement } });
     return RowResult::write();
 }

@@ -44,8 +44,8 @@ private:
 // run. A line whose date (field 2) is no calendar date, or whose due date
 // (field 34) is one neither while not blank, stops the run before it
 // ("999999", naming the line, the field and its text); the lines before stay.
-// A line whose period look-up failed (shown) is not written: it is counted as
-// failed and the run goes on.
+// A line whose period look-up failed (shown) is not written: it counts as
+// failed and the run stops there ("999999", naming it).
 class TxanImport : public RunMember
 {
 public:

@@ -246,17 +246,22 @@ private slots:
     }
 
     // A period look-up that fails (shown) writes no line with a period that
-    // is no answer: each line is rejected and counted, the run goes on.
-    void failedPeriodLookUpRejectsTheLine()
+    // is no answer: the run stops at that line, which counts as failed and
+    // is named.
+    void failedPeriodLookUpStopsTheRun()
     {
         ws->exec({ "DROP TABLE SYSAP" });
         const RunSummary s = convert(fixture("debtran.txt"), ClearOption::None);
-        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
         QCOMPARE(s.rowsWritten, qint64(0));
-        QVERIFY(s.failures() > 0);
-        QCOMPARE(s.failures(), s.rowsRead);
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 1 });
         QCOMPARE(rows("SELECT count(*) FROM DEBTxan"), QStringList{ "0" });
-        QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("800009"));
+        const auto errors = ws->dialogs().ofKind("error");
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors[0].errorNo, QString("800009"));
+        QVERIFY2(errors[1].text.startsWith("Line 1: field 2 (TranDate) \"2024/03/05\": the period look-up failed"),
+                 qPrintable(errors[1].text));
     }
 };
 

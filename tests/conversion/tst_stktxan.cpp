@@ -4,7 +4,7 @@
 // 1000 with a failing row in the second batch, an empty staging table that
 // clears nothing, dates that are no calendar dates (the run stops there, its
 // summary and last progress as the database holds it), a NUL inside a value
-// (stored whole), a failed period look-up (rows rejected, counted), and
+// (stored whole), a failed period look-up (the run stops there), and
 // non-numbers written as 0 and named.
 #include "companyworkstation.h"
 #include "conversion/frmiqc150.h"
@@ -214,17 +214,25 @@ private slots:
     }
 
     // A period look-up that fails (shown) leaves no row written with a
-    // period that is no answer: the rows are rejected and counted.
-    void failedPeriodLookUpRejectsTheRow()
+    // period that is no answer: the run stops at that row, which counts as
+    // failed and is named.
+    void failedPeriodLookUpStopsTheRun()
     {
         ws->exec({ "DROP TABLE SYSAP" });
         ws->execStaging({ txan("P1", "PU", "C", "2024/03/04", "1", "1"), txan("P2", "PU", "C", "2024/03/05", "1", "1") });
         const RunSummary s = process();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
         QCOMPARE(s.rowsWritten, qint64(0));
-        QCOMPARE(s.failures(), qint64(2));
-        QCOMPARE(s.failedRows, (QList<qint64>{ 1, 2 }));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 1 });
         QCOMPARE(rows("SELECT count(*) FROM STKTxan"), QStringList{ "0" });
-        QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("800009"));
+        const auto errors = ws->dialogs().ofKind("error");
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors[0].errorNo, QString("800009"));
+        QCOMPARE(errors[1].errorNo, QString("999999"));
+        QVERIFY2(errors[1].text.startsWith("Transaction 1 (RecID 1, CODE \"P1\"): TXDATE \"2024/03/04\": the period "
+                                           "look-up failed"),
+                 qPrintable(errors[1].text));
     }
 
     // Numbers that are none are written as 0, as the conversion reads them,
