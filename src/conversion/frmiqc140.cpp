@@ -111,6 +111,20 @@ std::unique_ptr<RowSource> GRVImport::makeSource()
 
 bool GRVImport::beforeRun(RunContext &context)
 {
+    withoutLines.clear();
+    // A header that occurs twice would be written twice, each time with the
+    // lines of both: refused before anything changes.
+    QString twice;
+    if (!Staged::findTwice(TnData::instance().SalvernVPN, "IQInvoices H WITH (NOLOCK)" + whereClause(),
+                           { { { "NUMBER" }, { "H.[NUMBER]" } }, { { "ACCNUM", "DOCUMENT" }, { "H.ACCNUM", "H.DOCUMENT" } } },
+                           &twice)) {
+        sfg_ErrorDlg("999999", "SQL Error on Table: IQInvoices :-\r" + twice, kUnit, "Import_Documents");
+        return false;
+    }
+    if (!twice.isEmpty()) {
+        sfg_ErrorDlg("999999", "IQInvoices: " + twice + ". Nothing was changed.", kUnit, "Import_Documents");
+        return false;
+    }
     if (runStarted)
         runStarted(context.clockTime ? context.clockTime() : sfg_Time());
     return true;
@@ -125,14 +139,21 @@ bool GRVImport::documentStatements(const DocumentRow &document, const RunContext
     const auto numberOf = [&](const QString &text, const char *column, double *value) {
         if (Staged::number(text, value))
             return true;
-        *badColumn = QString::fromLatin1(column);
+        *badColumn = QString::fromLatin1(column) + " holds no number";
         return false;
     };
 
     qint64 grvNo = 0;
     if (!Staged::wholeNumber(h.raw("NUMBER"), &grvNo)) {
-        *badColumn = "NUMBER";
+        *badColumn = "NUMBER holds no number";
         return false;
+    }
+    for (const char *column : { "INVDATE", "Created" }) {
+        const QString text = h.raw(QString::fromLatin1(column));
+        if (!Staged::calendarDate(text)) {
+            *badColumn = QString::fromLatin1(column) + " " + Staged::shown(text) + " is not a date (yyyy/mm/dd)";
+            return false;
+        }
     }
     const QString account = cutText(h.raw("ACCNUM"), 10);
     const QString tranDate = Staged::genDate(h.raw("INVDATE"));
@@ -324,17 +345,26 @@ bool GRVImport::documentStatements(const DocumentRow &document, const RunContext
     return true;
 }
 
+RunMessage GRVImport::finalMessage(const RunSummary &) const
+{
+    return { QStringLiteral("Msg"), completionMessage() + withoutLines.message() };
+}
+
+void GRVImport::afterRun(RunSummary &summary) { withoutLines.addNotes(summary); }
+
 RowResult GRVImport::rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches)
 {
     const auto &document = static_cast<const DocumentRow &>(row);
-    // A document without lines writes nothing.
-    if (document.lines.isEmpty())
-        return RowResult::skip();
+    const QString name = "Document " + document.field("DOCUMENT") + " (account " + document.field("ACCNUM") + ")";
+    // A document without lines writes nothing; it is named at the end.
+    if (document.lines.isEmpty()) {
+        withoutLines.add(name);
+        return RowResult::skip(name + " has no lines");
+    }
     QStringList statements;
     QString badColumn;
     if (!documentStatements(document, context, &statements, &badColumn)) {
-        const QString why = "Document " + document.field("DOCUMENT") + " (account " + document.field("ACCNUM")
-            + "): " + badColumn + " holds no number; the documents before it are kept";
+        const QString why = name + ": " + badColumn + "; the documents before it are kept";
         sfg_ErrorDlg("999999", why, kUnit, "Import_Documents");
         return RowResult::stop(why);
     }

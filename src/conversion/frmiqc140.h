@@ -10,8 +10,13 @@
 // lines of each document in load order (see DocumentRows). Dates are read
 // from the first ten characters of the staging text; the earliest date
 // compares calendar days whatever the separator. A number column that holds
-// no number stops the run before that document, naming it and the column.
+// no number, or an INVDATE or Created that is no calendar date, stops the run
+// before that document ("999999", naming it and the column); the documents
+// before it stay. A header NUMBER, or an account and document number, that
+// occurs twice among the headers chosen is refused before anything changes.
+// Documents without lines are named in the closing message and the summary.
 #include "stagedwindow.h"
+#include "stagednumbers.h"
 
 class DocumentRow;
 
@@ -31,6 +36,8 @@ public:
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+    RunMessage finalMessage(const RunSummary &summary) const override;
+    void afterRun(RunSummary &summary) override;
 
     QStringList documentTypes() const override { return { "all", "grv", "returns" }; }
     void setDocumentType(const QString &name) override;
@@ -45,12 +52,15 @@ public:
     // date of the receipts and returns ("yyyy/mm/dd", empty when none).
     qint64 receiptCount = 0;
     QString earliestDate;
+    // The documents of the last run that had no lines (not written).
+    Staged::NamedDocuments withoutLines{ QStringLiteral("document(s) without lines not written") };
 
     // The staging query of the documents and their lines, and its count.
     QString documentQuery(const QString &co, const QString &stkBranch) const;
     QString countQuery() const;
-    // A document's statements (lines, then header); false with the column
-    // that holds no number in *badColumn.
+    // A document's statements (lines, then header); false with what is
+    // wrong in *badColumn (a column that holds no number, a date that is
+    // none: "TOTAL holds no number", "INVDATE "2026/20/01" is not a date ...").
     static bool documentStatements(const DocumentRow &document, const RunContext &context, QStringList *statements,
                                    QString *badColumn);
 

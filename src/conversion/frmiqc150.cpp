@@ -1,4 +1,5 @@
 #include "frmiqc150.h"
+#include "stagednumbers.h"
 #include "platform/sqltext/sqlliteral.h"
 #include "run/fieldreader.h"
 #include "run/insertbuilder.h"
@@ -7,6 +8,7 @@
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 const QString kUnit = QStringLiteral("IQC150");
@@ -38,7 +40,7 @@ std::unique_ptr<RowSource> STKTxanImport::makeSource()
     // turned into text column by column.
     return std::make_unique<QueryRows>(
         TnData::instance().SalvernVPN,
-        QStringLiteral("SELECT CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, VAT, ONHAND, REFERENCE, ORDERNUM "
+        QStringLiteral("SELECT RecID, CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, VAT, ONHAND, REFERENCE, ORDERNUM "
                        "FROM IQStocTran")
             + " ORDER BY RecID ",
         kCount);
@@ -57,6 +59,8 @@ bool STKTxanImport::beforeRun(RunContext &context)
     if (!context.takeRunStamp())
         return false;
     lookups.startRun(context.runDate);
+    notNumbers = 0;
+    notNumberList.clear();
     return true;
 }
 
@@ -128,11 +132,61 @@ QString STKTxanImport::insertStatement(const Row &row, const RunContext &context
     });
 }
 
+QString STKTxanImport::rowName(const Row &row)
+{
+    return "Transaction " + QString::number(row.number) + " (RecID " + row.field("RecID") + ", CODE "
+        + Staged::shown(row.field("CODE")) + ")";
+}
+
 RowResult STKTxanImport::rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches)
 {
-    const int period = lookups.period(row.field("TXDATE"));
+    const QString date = row.field("TXDATE");
+    if (!Staged::calendarDate(date)) {
+        const QString why = rowName(row) + ": TXDATE " + Staged::shown(date)
+            + " is not a date (yyyy/mm/dd); the transactions before it are kept";
+        sfg_ErrorDlg("999999", why, kUnit, "Import_Txans");
+        return RowResult::stop(why);
+    }
+    bool found = true;
+    const int period = lookups.period(date, &found);
+    // A look-up that failed (shown) is no property of the row: the rows
+    // after it would fail alike, so the run ends here.
+    if (!found) {
+        const QString why = rowName(row) + ": TXDATE " + Staged::shown(date)
+            + ": the period look-up failed; the transactions before it are kept";
+        sfg_ErrorDlg("999999", why, kUnit, "Import_Txans");
+        return RowResult::stop(why);
+    }
+    // Numbers that are none are written as 0, and told.
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)\\z"));
+    for (const char *column : { "QUANTITY", "AMOUNT", "VAT", "ONHAND" }) {
+        const QString text = row.field(QString::fromLatin1(column));
+        if (text.trimmed().isEmpty() || plain.match(text).hasMatch())
+            continue;
+        ++notNumbers;
+        if (notNumberList.size() < kListed)
+            notNumberList << rowName(row) + ": " + QString::fromLatin1(column) + " " + Staged::shown(text);
+    }
     batches.append(RowBatch{ { insertStatement(row, context, period) } });
     return RowResult::write();
+}
+
+RunMessage STKTxanImport::finalMessage(const RunSummary &) const
+{
+    QString text = completionMessage();
+    if (notNumbers > 0)
+        text += " : " + QString::number(notNumbers) + " value(s) not a number written as 0 (" + notNumberList.first()
+            + (notNumbers > 1 ? ", ..." : "") + ")";
+    return { QStringLiteral("Msg"), text };
+}
+
+void STKTxanImport::afterRun(RunSummary &summary)
+{
+    summary.notes << "values not a number, written as 0: " + QString::number(notNumbers);
+    for (const QString &n : std::as_const(notNumberList))
+        summary.notes << "  " + n;
+    if (notNumbers > notNumberList.size())
+        summary.notes << "  ... and " + QString::number(notNumbers - notNumberList.size()) + " more";
 }
 
 // The window.

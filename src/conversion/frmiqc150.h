@@ -3,9 +3,13 @@
 // load order, into STKTxan, one row per transaction, 1000 statements to a
 // batch and a transaction (a failed batch rolls back its own rows and ends
 // the run; the batches before stay). Numbers are read through sfg_IsNumeric
-// (0 for anything that is not a plain number); the VAT rate is the fixed
+// (0 for anything that is not a plain number; such values are counted and
+// named in the closing message and the summary); the VAT rate is the fixed
 // 15 percent; the run's date and time are taken once; each transaction's
-// period is looked up from its date (kept for the run).
+// period is looked up from its date (kept for the run). A TXDATE that is no
+// calendar date stops the run before that transaction ("999999", naming it);
+// the transactions before it are written. So does a transaction whose period
+// look-up failed (shown): it is not written and counts as failed.
 #include "stagedwindow.h"
 #include "txanlookups.h"
 
@@ -26,6 +30,8 @@ public:
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+    RunMessage finalMessage(const RunSummary &summary) const override;
+    void afterRun(RunSummary &summary) override;
     std::unique_ptr<RowSource> makeSource() override;
 
     // The transaction type of an IQ code (TCODE trimmed) and side (DC as it
@@ -42,6 +48,16 @@ public:
     // The staging rows counted when the window was shown (sRecs).
     qint64 records = 0;
     TxanLookups lookups;
+
+    // The values of QUANTITY, AMOUNT, VAT and ONHAND of the last run that
+    // were not blank and no number (written as 0): how many, and the first
+    // kListed of them named ("Transaction 3 (RecID 7, CODE "X"): QUANTITY "1O"").
+    qint64 notNumbers = 0;
+    QStringList notNumberList;
+    static constexpr int kListed = 20;
+
+private:
+    static QString rowName(const Row &row);
 };
 
 class TfrmIQC150 : public TStagedWindow

@@ -33,6 +33,7 @@ public:
     static Types typesOf(const QString &code);
 
     QString insertStatement(const Row &row, const RunContext &context) override;
+    QString importRoutine() const override { return QStringLiteral("Import_CRDTxans"); }
 };
 
 class TfrmIQC301 : public TConversionWindow

@@ -238,7 +238,33 @@ bool InvoiceImport::beforeRun(RunContext &context)
     sales = {};
     skippedLines = 0;
     unmappedSales = 0;
+    withoutLines.clear();
     m_stock.clear();
+    // A header that occurs twice would be written twice, each time with the
+    // lines (or till history) of both: refused before anything changes.
+    DbConnection &staging = TnData::instance().SalvernVPN;
+    const struct
+    {
+        QString table, from;
+        QList<Staged::HeaderKey> keys;
+    } stages[] = {
+        { "IQInvoices", "IQInvoices H WITH (NOLOCK)" + invoiceWhere(),
+          { { { "ACCNUM", "DOCUMENT" }, { "H.ACCNUM", "H.DOCUMENT" } } } },
+        { "IQSales", "IQSales S WITH (NOLOCK)" + salesWhere(),
+          { { { "SALENUM", "TILLNUM", "SALETYPE", "DATE" },
+              { "S.SALENUM", "S.TILLNUM", "S.SALETYPE", Staged::dayExpression("S.[DATE]") } } } },
+    };
+    for (const auto &stage : stages) {
+        QString twice;
+        if (!Staged::findTwice(staging, stage.from, stage.keys, &twice)) {
+            sfg_ErrorDlg("999999", "SQL Error on Table: " + stage.table + " :-\r" + twice, kUnit, "Import_IQInvoices");
+            return false;
+        }
+        if (!twice.isEmpty()) {
+            sfg_ErrorDlg("999999", stage.table + ": " + twice + ". Nothing was changed.", kUnit, "Import_IQInvoices");
+            return false;
+        }
+    }
     // Today's VAT rates of the till sales.
     if (!context.takeRunStamp())
         return false;
@@ -285,6 +311,18 @@ QPair<QString, QString> InvoiceImport::saleTypes(const QString &saleType)
     return {};
 }
 
+bool InvoiceImport::datesOf(const FieldReader &h, const char *dateColumn, QString *bad)
+{
+    for (const QString &column : { QString::fromLatin1(dateColumn), QStringLiteral("Created") }) {
+        const QString text = h.raw(column);
+        if (!Staged::calendarDate(text)) {
+            *bad = column + " " + Staged::shown(text) + " is not a date (yyyy/mm/dd)";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements,
                                       QString *bad)
 {
@@ -292,9 +330,11 @@ bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &
     const auto numberOf = [&](const QString &text, const char *column, double *value) {
         if (Staged::number(text, value))
             return true;
-        *bad = QString::fromLatin1(column);
+        *bad = QString::fromLatin1(column) + " holds no number";
         return false;
     };
+    if (!datesOf(h, "INVDATE", bad))
+        return false;
     HeaderValues v;
     v.docNo = h.raw("DOCUMENT");
     v.account = h.raw("ACCNUM");
@@ -310,7 +350,7 @@ bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &
     } else {
         qint64 t = 0;
         if (!Staged::wholeNumber(till, &t)) {
-            *bad = "TILL";
+            *bad = "TILL holds no number";
             return false;
         }
         v.tillNo = QString::number(t + 100);
@@ -412,6 +452,8 @@ bool InvoiceImport::saleStatements(const DocumentRow &doc, const RunContext &con
                                    const QString &drCr, QStringList *statements, QString *bad)
 {
     const FieldReader h(doc);
+    if (!datesOf(h, "DATE", bad))
+        return false;
     HeaderValues v;
     v.txTp = txTp;
     v.drCr = drCr;
@@ -477,7 +519,7 @@ bool InvoiceImport::saleStatements(const DocumentRow &doc, const RunContext &con
         const double lineCostIncl = sfg_RoundTo(2, unitCostIncl * qty);
         double lineIncl = 0;
         if (!Staged::number(line(amountAt), &lineIncl)) {
-            *bad = "AMOUNT";
+            *bad = "AMOUNT holds no number";
             return false;
         }
         const double lineExcl = sfg_RoundTo(2, lineIncl / factor);
@@ -537,15 +579,18 @@ RowResult InvoiceImport::rowBatches(const Row &row, RunContext &context, QList<R
     const bool sale = doc.field("RunStage") == "S";
     Stage &stage = sale ? sales : invoices;
     ++stage.read;
-    // A document without lines (a sale without till history) writes nothing.
-    if (doc.lines.isEmpty())
-        return RowResult::skip();
+    const QString name = sale ? "Sale " + doc.field("SALENUM") + " (till " + doc.field("TILLNUM") + ")"
+                              : "Document " + doc.field("DOCUMENT") + " (account " + doc.field("ACCNUM") + ")";
+    // A document without lines (a sale without till history) writes
+    // nothing; it is named at the end.
+    if (doc.lines.isEmpty()) {
+        withoutLines.add(name);
+        return RowResult::skip(name + " has no lines");
+    }
     QStringList statements;
     QString bad;
     bool built = false;
-    QString name;
     if (sale) {
-        name = "Sale " + doc.field("SALENUM") + " (till " + doc.field("TILLNUM") + ")";
         const auto [txTp, drCr] = saleTypes(doc.field("SALETYPE"));
         if (txTp.isEmpty()) {
             ++unmappedSales;
@@ -553,11 +598,10 @@ RowResult InvoiceImport::rowBatches(const Row &row, RunContext &context, QList<R
         }
         built = saleStatements(doc, context, txTp, drCr, &statements, &bad);
     } else {
-        name = "Document " + doc.field("DOCUMENT") + " (account " + doc.field("ACCNUM") + ")";
         built = invoiceStatements(doc, context, &statements, &bad);
     }
     if (!built) {
-        const QString why = name + ": " + bad + " holds no number; the documents before it are kept";
+        const QString why = name + ": " + bad + "; the documents before it are kept";
         sfg_ErrorDlg("999999", why, kUnit, sale ? "Import_IQSales" : "Import_IQInvoices");
         return RowResult::stop(why);
     }
@@ -581,6 +625,7 @@ RunMessage InvoiceImport::finalMessage(const RunSummary &) const
         text += " : " + QString::number(skippedLines) + " line(s) skipped (stock item not found)";
     if (unmappedSales > 0)
         text += " : " + QString::number(unmappedSales) + " sale(s) not written (sale type without a transaction type)";
+    text += withoutLines.message();
     return { QStringLiteral("Msg"), text };
 }
 
@@ -592,6 +637,7 @@ void InvoiceImport::afterRun(RunSummary &summary)
             + QString::number(sales.written) + ", not written for a sale type without a transaction type "
             + QString::number(unmappedSales);
     summary.notes << "lines skipped (stock item not found): " + QString::number(skippedLines);
+    withoutLines.addNotes(summary);
 }
 
 // The window.

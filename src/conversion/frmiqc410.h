@@ -4,8 +4,12 @@
 // (type C) of IQInvoices with their IQInvItems lines; then the till sales of
 // IQSales with their IQTillHist rows (items and tenders). One document a
 // row: its lines' inserts then the header's, one transaction. A failed
-// batch, or a number column that holds no number, ends the whole run: the
-// till sales do not start after a failure of the invoice stage.
+// batch, a number column that holds no number, or a document date or Created
+// that is no calendar date ("999999", naming the document and the column),
+// ends the whole run: the till sales do not start after a failure of the
+// invoice stage. A header that occurs twice (an account and document number
+// of the invoices; a sale's number, till, type and day) is refused before
+// anything changes. Documents without lines are named at the end.
 //
 // Lines find their stock item in the company stock master by company, stock
 // branch and code (kept for the run: the run writes no stock); a line whose
@@ -14,11 +18,13 @@
 // Dates are read from the first ten characters of the staging text and
 // compared by calendar day, whatever the separator.
 #include "stagedwindow.h"
+#include "stagednumbers.h"
 #include "txanlookups.h"
 #include <QHash>
 #include <optional>
 
 class DocumentRow;
+class FieldReader;
 
 class InvoiceImport : public StagedMember
 {
@@ -68,6 +74,8 @@ public:
     Stage invoices, sales;
     qint64 skippedLines = 0;   // stock item missing
     qint64 unmappedSales = 0;  // sale type without a transaction type
+    // Documents without lines and sales without till history (not written).
+    Staged::NamedDocuments withoutLines{ QStringLiteral("document(s) without lines not written") };
 
     // The stock master columns a line takes; nothing when the item is missing.
     struct StockItem
@@ -87,6 +95,8 @@ protected:
 private:
     QString invoiceWhere() const;
     QString salesWhere() const;
+    // False with *bad when the document date column or Created is no calendar date.
+    static bool datesOf(const FieldReader &h, const char *dateColumn, QString *bad);
     // A document's statements; false with the column holding no number.
     bool invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements, QString *bad);
     bool saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp, const QString &drCr,

@@ -4,6 +4,10 @@
 // numbers (a text that is none stops the run, naming the document and the
 // column, rather than being written as something else).
 #include <QString>
+#include <QStringList>
+
+class DbConnection;
+struct RunSummary;
 
 namespace Staged {
 
@@ -19,9 +23,57 @@ QString isoDay(const QString &text);
 // comparing with isoDay, whatever separator the staging text uses.
 QString dayExpression(const QString &column);
 
+// Whether a staging or export date is a calendar date: "yyyy/mm/dd" or
+// "yyyy-mm-dd" of a real day, optionally followed by a time of day
+// ("hh:mm", "hh:mm:ss", fractions of a second, an AM/PM marker) after a blank
+// or a "T", and trailing blanks. Anything else (month 20, 31 February, day 0,
+// "20261201", "31/02/2026", an empty text, a NUL or other character inside)
+// is none.
+bool calendarDate(const QString &text);
+
+// A staging or export text as a message quotes it: in double quotes, each
+// control character (NUL included) as \xNN, at most 40 characters.
+QString shown(const QString &text);
+
 // The trimmed text as a number; false when it is none (empty included).
 bool number(const QString &text, double *value);
 // The trimmed text as a whole number; false when it is none.
 bool wholeNumber(const QString &text, qint64 *value);
+
+// Columns of a staging header table that together must name one header:
+// their names as messages give them and their expressions in the query.
+struct HeaderKey
+{
+    QStringList names;
+    QStringList expressions;
+};
+// Looks for a key that occurs more than once among the rows of `from` (a
+// FROM clause with its WHERE). True when the query ran: *found is then empty,
+// or names the first such key and how often it occurs ("the header NUMBER
+// "12" occurs 2 times"); false with the database's message in *found.
+bool findTwice(DbConnection &connection, const QString &from, const QList<HeaderKey> &keys, QString *found);
+
+// Documents a run left out, named for its closing message and its summary.
+struct NamedDocuments
+{
+    explicit NamedDocuments(const QString &what) : what(what) {}
+
+    QString what;            // "document(s) without lines not written"
+    qint64 count = 0;
+    QStringList names;       // the first kListed
+    static constexpr int kListed = 20;
+
+    void clear()
+    {
+        count = 0;
+        names.clear();
+    }
+    void add(const QString &name);
+    // " : 2 document(s) without lines not written (Document G1 (account S1), ...)";
+    // empty when there were none.
+    QString message() const;
+    // "document(s) without lines not written: 2" and a line for each named.
+    void addNotes(RunSummary &summary) const;
+};
 
 }

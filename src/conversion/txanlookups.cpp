@@ -2,6 +2,9 @@
 #include "login/lookups.h"
 #include "login/vatrates.h"
 #include "run/runcontext.h"
+#include "run/rowsource.h"
+#include "session/commonfunctions.h"
+#include "stagednumbers.h"
 
 void TxanLookups::startRun(const QString &runDate)
 {
@@ -11,14 +14,21 @@ void TxanLookups::startRun(const QString &runDate)
     m_rates.clear();
 }
 
-int TxanLookups::period(const QString &date)
+int TxanLookups::period(const QString &date, bool *ok)
 {
-    if (!caching)
-        return sld_GetPeriod(date);
-    if (const auto it = m_periods.constFind(date); it != m_periods.constEnd())
-        return *it;
-    const int ap = sld_GetPeriod(date);
-    if (ap != 0)
+    if (ok)
+        *ok = true;
+    m_lastPeriodFailed = false;
+    if (caching) {
+        if (const auto it = m_periods.constFind(date); it != m_periods.constEnd())
+            return *it;
+    }
+    int ap = 0;
+    const bool found = sld_FindPeriod(date, &ap);
+    m_lastPeriodFailed = !found;
+    if (ok)
+        *ok = found;
+    if (caching && found && ap != 0)
         m_periods.insert(date, ap);
     return ap;
 }
@@ -56,6 +66,34 @@ RowResult TxanImport::rowBatches(const Row &row, RunContext &context, QList<RowB
 {
     if (context.runDate.isEmpty())
         return RowResult::stop();
-    batches.append(RowBatch{ { insertStatement(row, context) } });
+    const QString line = "Line " + QString::number(row.number);
+    // Field 2 (the date) must be a day; field 34 (the due date) too when given.
+    struct DateField
+    {
+        int at;
+        const char *name;
+        bool optional;
+    };
+    for (const DateField &d : { DateField{ 2, "TranDate", false }, DateField{ 34, "PaymentDue", true } }) {
+        const QString text = row.field(d.at);
+        if (d.optional && text.trimmed().isEmpty())
+            continue;
+        if (Staged::calendarDate(text))
+            continue;
+        const QString why = line + ": field " + QString::number(d.at) + " (" + QString::fromLatin1(d.name) + ") "
+            + Staged::shown(text) + " is not a date (yyyy/mm/dd); the lines before it are kept";
+        sfg_ErrorDlg("999999", why, formCode(), importRoutine());
+        return RowResult::stop(why);
+    }
+    const QString statement = insertStatement(row, context);
+    // A look-up that failed (shown) is no property of the line: the lines
+    // after it would fail alike, so the run ends here.
+    if (lookups.lastPeriodFailed()) {
+        const QString why = line + ": field 2 (TranDate) " + Staged::shown(row.field(2))
+            + ": the period look-up failed; the lines before it are kept";
+        sfg_ErrorDlg("999999", why, formCode(), importRoutine());
+        return RowResult::stop(why);
+    }
+    batches.append(RowBatch{ { statement } });
     return RowResult::write();
 }

@@ -19,7 +19,11 @@ public:
     // Forgets what an earlier run found; rates are taken on runDate.
     void startRun(const QString &runDate);
 
-    int period(const QString &date);
+    // *ok (when given) false when the look-up failed (shown): the 0 it
+    // gives then is no answer.
+    int period(const QString &date, bool *ok = nullptr);
+    // Whether the last period look-up failed.
+    bool lastPeriodFailed() const { return m_lastPeriodFailed; }
     QString description(const QString &txTp);
     double vatRate(const QString &vatCode);
 
@@ -27,6 +31,7 @@ public:
 
 private:
     QString m_runDate;
+    bool m_lastPeriodFailed = false;
     QHash<QString, int> m_periods;
     QHash<QString, QString> m_descriptions;
     QHash<QString, double> m_rates;
@@ -36,7 +41,11 @@ private:
 // per line, each its own transaction; the run's date and time taken once,
 // when the run starts, for every line (without the server's date the first
 // line stops the run: the error has been shown); the look-ups kept for the
-// run.
+// run. A line whose date (field 2) is no calendar date, or whose due date
+// (field 34) is one neither while not blank, stops the run before it
+// ("999999", naming the line, the field and its text); the lines before stay.
+// A line whose period look-up failed (shown) is not written: it counts as
+// failed and the run stops there ("999999", naming it).
 class TxanImport : public RunMember
 {
 public:
@@ -45,6 +54,8 @@ public:
 
     // The line's insert.
     virtual QString insertStatement(const Row &row, const RunContext &context) = 0;
+    // The routine named by the error of a line that stops the run.
+    virtual QString importRoutine() const = 0;
 
     TxanLookups lookups;
 };

@@ -68,6 +68,14 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
 
 int sld_GetPeriod(const QString &xDate)
 {
+    int ap = 0;
+    sld_FindPeriod(xDate, &ap);
+    return ap;
+}
+
+bool sld_FindPeriod(const QString &xDate, int *ap)
+{
+    *ap = 0;
     sfg_ResetParamFields(QString());
     ReadQuery &q = companyLoadQuery();
     q.add("SELECT * FROM SYSAP WITH (NOLOCK) ");
@@ -75,7 +83,7 @@ int sld_GetPeriod(const QString &xDate)
     q.add("   AND [FromDate] <= " + sfg_Quoted(xDate));
     q.add("   AND [ToDate] >= " + sfg_Quoted(xDate));
     if (!openOrReport(q, "800009", "SQL Error on Table: SYSAP :-", "sld_GetPeriod"))
-        return 0;
+        return false;
     int result = 0;
     if (!q.eof()) {
         result = q.value("AP").toInt();
@@ -85,7 +93,8 @@ int sld_GetPeriod(const QString &xDate)
         gSParam4 = q.text("APOpen");
     }
     q.close();
-    return result;
+    *ap = result;
+    return true;
 }
 
 int sld_GetPrevAP(int xAP, int xAPCnt)

@@ -12,6 +12,9 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
 // The accounting period of a date (0 when none); gSParam1..4 from-date,
 // to-date, active and open flags.
 int sld_GetPeriod(const QString &xDate);
+// The same, telling a failed look-up (shown, *ap 0) from a date in no
+// period: false when the look-up failed.
+bool sld_FindPeriod(const QString &xDate, int *ap);
 // The period xAPCnt periods before xAP (0 when none); gIParam1, gSParam1..3.
 int sld_GetPrevAP(int xAP, int xAPCnt);
 // The description of a transaction type; gSParam1..5 its flags.

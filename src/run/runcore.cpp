@@ -573,10 +573,16 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     m_display.setPercentShown(true);
     m_display.processMessages();
 
+    // A run that ends early shows last what was settled.
+    const auto ended = [&](RunSummary::Outcome outcome) {
+        m_display.rowsDone(settled(), total);
+        return outcome;
+    };
+
     qint64 taken = 0;
     while (true) {
         if (m_display.cancelled())
-            return flush() ? RunSummary::Outcome::Cancelled : RunSummary::Outcome::Stopped;
+            return ended(flush() ? RunSummary::Outcome::Cancelled : RunSummary::Outcome::Stopped);
         const Row *row = m_source.next();
         if (!row)
             break;
@@ -593,11 +599,17 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         QList<RowBatch> batches;
         const RowResult result = m_member.rowBatches(*row, context, batches);
         switch (result.verdict) {
-        case RowResult::Verdict::Stop:
-            if (!flush())
-                return RunSummary::Outcome::Stopped;
-            summary.stopReason = result.reason;
+        case RowResult::Verdict::Stop: {
+            const bool flushed = flush();
+            // The last progress is what was settled before this row; the
+            // row itself is not written: it counts as failed.
+            ended(RunSummary::Outcome::Stopped);
+            ++summary.rowsRejected;
+            summary.addFailedRow(row->number);
+            if (flushed)
+                summary.stopReason = result.reason;
             return RunSummary::Outcome::Stopped;
+        }
         case RowResult::Verdict::Skip:
             ++summary.rowsSkipped;
             m_display.rowsDone(settled(), total);
@@ -620,15 +632,15 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
             }
             m_pendingRows << row->number;
             if (m_pendingRows.size() >= perBatch && !sendPending(summary))
-                return RunSummary::Outcome::Stopped;
+                return ended(RunSummary::Outcome::Stopped);
         } else if (!sendRow(row->number, batches, summary)) {
-            return RunSummary::Outcome::Stopped;
+            return ended(RunSummary::Outcome::Stopped);
         }
         m_display.rowsDone(settled(), total);
         m_journal.progress(summary.rowsWritten);
     }
     if (!flush())
-        return RunSummary::Outcome::Stopped;
+        return ended(RunSummary::Outcome::Stopped);
     if (!m_source.error().isEmpty()) {
         summary.stopReason = m_source.error();
         sfg_MessageDlg(summary.stopReason, 0);

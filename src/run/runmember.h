@@ -29,7 +29,8 @@ struct RowResult
         Write,    // its batches are sent
         Skip,     // left out on purpose; counted, not written
         Reject,   // refused (reason given): counted as failed; the run goes on
-        Stop,     // the run ends before anything of this row is written (reason shown)
+        Stop,     // the run ends before anything of this row is written (reason shown);
+                  // the row counts as rejected (failed), the rows before stay
     };
     Verdict verdict = Verdict::Write;
     QString reason;

@@ -28,7 +28,7 @@ struct RunSummary
     qint64 rowsRead = 0;      // rows of the input (the source's count when it gives one)
     qint64 rowsWritten = 0;   // rows whose batches all went through and were committed (a dry run: would be)
     qint64 rowsSkipped = 0;   // rows the member left out on purpose
-    qint64 rowsRejected = 0;  // rows refused before anything was sent for them
+    qint64 rowsRejected = 0;  // rows refused before anything was sent for them (the row that stopped a run included)
     qint64 rowsFailed = 0;    // rows rejected or with a failed batch
     qint64 emptyLines = 0;    // wholly empty lines of a file: not records, skipped
     QList<qint64> failedRows; // their numbers, the first kMaxListed

@@ -15,6 +15,22 @@
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 
+// A copy of a fixture file (in dir) with field `at` of line `line` (from 1) replaced.
+QString withField(const QString &file, const QString &dir, int line, int at, const QString &value)
+{
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines = in.readAll().split('\n');
+    QList<QByteArray> fields = lines[line - 1].split('|');
+    fields[at] = value.toUtf8();
+    lines[line - 1] = fields.join('|');
+    const QString path = dir + "/changed.txt";
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(lines.join('\n'));
+    return path;
+}
+
 const QString kColumns = "TxNo, Account, TranDate, AP, TxTp, DocNo, Details, Amount, DrCr, VATAmount, VATCode, "
                          "VATRate, PaymentDue";
 }
@@ -157,6 +173,58 @@ private slots:
         QCOMPARE(rows("SELECT TranDate, AP, TxTp, VATCode, Details FROM CRDTxans ORDER BY RecID"),
                  QStringList({ "2024/02/15|2|CRDINV|S|Creditor Invoice", "2024/02/15|2|||", "2024/03/01|3|CRDINV|S|Creditor Invoice",
                                "2024/03/06|3|||", "2024/03/21|3|CRDINV|S|Creditor Invoice" }));
+    }
+
+    // A date that is no calendar date (or a due date that is none while
+    // given) stops the run at its line ("999999", naming the line, the field
+    // and its text); the line before stays, none after it is written.
+    void impossibleDates_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("month 20") << 2 << "2026/20/01";
+        QTest::newRow("31 February, day first") << 2 << "31/02/2026";
+        QTest::newRow("31 February") << 2 << "2024/02/31";
+        QTest::newRow("day 0") << 2 << "2024/03/00";
+        QTest::newRow("no separators") << 2 << "20240305";
+        QTest::newRow("empty") << 2 << "";
+        QTest::newRow("due date month 13") << 34 << "2024/13/01";
+    }
+    void impossibleDates()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, date);
+        const RunSummary s = convert(withField(fixture("credtran.txt"), ws->home(), 2, field, date), ClearOption::None);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 2 });
+        QCOMPARE(rows("SELECT Account FROM CRDTxans"), QStringList{ "C1" });
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        const QString expected = "Line 2: field " + QString::number(field) + (field == 2 ? " (TranDate) \"" : " (PaymentDue) \"")
+            + date + "\" is not a date (yyyy/mm/dd); the lines before it are kept";
+        QCOMPARE(error.text, expected);
+        QCOMPARE(error.routine, QString("Import_CRDTxans"));
+    }
+
+    // A period look-up that fails (shown) writes no line with a period that
+    // is no answer: the run stops at that line, which counts as failed and
+    // is named.
+    void failedPeriodLookUpStopsTheRun()
+    {
+        ws->exec({ "DROP TABLE SYSAP" });
+        const RunSummary s = convert(fixture("credtran.txt"), ClearOption::None);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(0));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 1 });
+        QCOMPARE(rows("SELECT count(*) FROM CRDTxans"), QStringList{ "0" });
+        const auto errors = ws->dialogs().ofKind("error");
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors[0].errorNo, QString("800009"));
+        QVERIFY2(errors[1].text.startsWith("Line 1: field 2 (TranDate) \"2024/03/05\": the period look-up failed"),
+                 qPrintable(errors[1].text));
     }
 };
 

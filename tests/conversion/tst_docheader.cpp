@@ -3,7 +3,10 @@
 // and sides, till numbers, cash or card; a missing stock item and another
 // company's item (skipped and counted); a failing invoice batch that ends
 // the run before the till sales; an unmapped sale type; split tenders; both
-// date separators; a non-number in TOTAL; the sale selection by type.
+// date separators; a non-number in TOTAL; the sale selection by type; dates
+// that are none (the run stops there, its summary and last progress as the
+// database holds it); a header that occurs twice (refused, nothing changed);
+// documents without lines (named).
 #include "companyworkstation.h"
 #include "conversion/frmiqc410.h"
 #include "run/rowsource.h"
@@ -22,13 +25,14 @@ QString insert(const QString &table, const QStringList &columns, const QStringLi
     return "INSERT INTO " + table + " ([" + columns.join("], [") + "]) VALUES (" + quoted.join(", ") + ")";
 }
 QString invoice(const QString &doc, const QString &type, const QString &date, const QString &total = "115",
-                const QString &vat = "15", const QString &method = "CT", const QString &till = "3")
+                const QString &vat = "15", const QString &method = "CT", const QString &till = "3",
+                const QString &created = "2024-03-01 08:09:10")
 {
     return insert("IQInvoices",
                   { "NUMBER", "ACCNUM", "NAME", "DOCUMENT", "DOCTYPE", "INVDATE", "TOTAL", "TOTALVAT", "AMOUNTTENDERED",
                     "Change", "PMNTMETHOD", "TILL", "Created", "DELIVER1", "REP", "DISCOUNTAM" },
-                  { "1", "D1", "Customer", doc, type, date, total, vat, "200", "15.50", method, till,
-                    "2024-03-01 08:09:10", "1 Road", "R9", "0" });
+                  { "1", "D1", "Customer", doc, type, date, total, vat, "200", "15.50", method, till, created,
+                    "1 Road", "R9", "0" });
 }
 QString item(const QString &doc, const QString &part, const QString &qty = "3", const QString &cost = "10",
              const QString &rate = "1", const QString &perc = "15")
@@ -38,10 +42,11 @@ QString item(const QString &doc, const QString &part, const QString &qty = "3", 
                     "LINETOTALINCL", "LINECOST", "VATPERC", "VATRate" },
                   { "D1", doc, part, "Desc " + part, qty, "40.25", "35", "105", "120.75", cost, perc, rate });
 }
-QString sale(const QString &number, const QString &type, const QString &date, const QString &till = "2")
+QString sale(const QString &number, const QString &type, const QString &date, const QString &till = "2",
+            const QString &created = "2024-03-02 09:00:00")
 {
     return insert("IQSales", { "SALENUM", "TILLNUM", "SALETYPE", "DATE", "Created" },
-                  { number, till, type, date, "2024-03-02 09:00:00" });
+                  { number, till, type, date, created });
 }
 QString till(const QString &number, const QString &type, const QString &date, const QString &sub,
              const QStringList &rest, const QString &tillNo = "2")
@@ -54,13 +59,24 @@ QString till(const QString &number, const QString &type, const QString &date, co
 }
 }
 
+// The last progress a run showed.
+struct LastProgress : RunDisplay
+{
+    qint64 done = -1, total = -1;
+    void rowsDone(qint64 d, qint64 t) override
+    {
+        done = d;
+        total = t;
+    }
+};
+
 class TestDOCHeader : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<CompanyWorkstation> ws;
 
-    RunSummary process(InvoiceImport &member, ClearOption clear = ClearOption::None)
+    RunSummary process(InvoiceImport &member, ClearOption clear = ClearOption::None, RunDisplay *shown = nullptr)
     {
         member.windowShown();
         if (!member.prepare())
@@ -68,7 +84,7 @@ class TestDOCHeader : public QObject
         const std::unique_ptr<RowSource> rows = member.makeSource();
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, *rows, company, display);
+        RunCore run(member, *rows, company, shown ? *shown : display);
         return run.process(clear);
     }
     RunSummary processAll(const QString &from = QString())
@@ -172,6 +188,106 @@ private slots:
         QVERIFY2(s.stopReason.contains("B2") && s.stopReason.contains("TOTAL"), qPrintable(s.stopReason));
         QCOMPARE(ws->dialogs().ofKind("error").value(0).errorNo, QString("999999"));
         QCOMPARE(rows("SELECT DocNo FROM DOCHeader"), QStringList{ "A1" });
+    }
+
+    // A document or sale date, or a creation date, that is no calendar date
+    // stops the run at that document ("999999", naming it and the column):
+    // the document before stays, nothing after it is written; the summary
+    // and the last progress say what the database holds.
+    void impossibleDates_data()
+    {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("invoice month 20") << false << "INVDATE" << "2026/20/01";
+        QTest::newRow("invoice day first") << false << "INVDATE" << "31/02/2026";
+        QTest::newRow("invoice empty") << false << "INVDATE" << "";
+        QTest::newRow("invoice created 31 February") << false << "Created" << "2026-02-31 08:00:00";
+        QTest::newRow("sale 31 February") << true << "DATE" << "2024/02/31";
+        QTest::newRow("sale day 0") << true << "DATE" << "2024/03/00";
+        QTest::newRow("sale created empty") << true << "Created" << "";
+    }
+    void impossibleDates()
+    {
+        QFETCH(bool, sale);
+        QFETCH(QString, column);
+        QFETCH(QString, date);
+        ws->execStaging({ invoice("A1", "I", "2024/03/01"), item("A1", "P1") });
+        QString name;
+        if (sale) {
+            const QString day = column == "DATE" ? date : QString("2024/03/02");
+            ws->execStaging({ ::sale("1234", "CS", day, "2", column == "Created" ? date : "2024-03-02 09:00:00"),
+                              till("1234", "CS", day, "NLI", { "P1", "1", "11.5", "11.5", "8", "1", "", "" }) });
+            name = "Sale 1234 (till 2)";
+        } else {
+            ws->execStaging({ invoice("B2", "I", column == "INVDATE" ? date : "2024/03/01", "115", "15", "CT", "3",
+                                      column == "Created" ? date : "2024-03-01 08:09:10"),
+                              item("B2", "P1"), ::sale("1234", "CS", "2024/03/02"),
+                              till("1234", "CS", "2024/03/02", "NLI", { "P1", "1", "11.5", "11.5", "8", "1", "", "" }) });
+            name = "Document B2 (account D1)";
+        }
+        InvoiceImport member;
+        LastProgress progress;
+        const RunSummary s = process(member, ClearOption::None, &progress);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(progress.done, qint64(1));
+        QCOMPARE(progress.total, qint64(sale ? 2 : 3));
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        QVERIFY2(error.text.startsWith(name + ": " + column + " \"" + date + "\" is not a date"), qPrintable(error.text));
+        QCOMPARE(rows("SELECT DocNo FROM DOCHeader"), QStringList{ "A1" });
+        QCOMPARE(rows("SELECT count(*) FROM DOCDetails"), QStringList{ "1" });
+    }
+
+    // An invoice, or a sale, that occurs twice would be written twice, each
+    // with the lines of both: refused before anything is cleared or written.
+    void headerTwice_data()
+    {
+        QTest::addColumn<QStringList>("staging");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("invoice") << QStringList{ invoice("INV1", "I", "2024/03/01"), invoice("INV1", "C", "2024/03/02") }
+                                 << "IQInvoices: the header ACCNUM \"D1\", DOCUMENT \"INV1\" occurs 2 times";
+        QTest::newRow("sale") << QStringList{ sale("1234", "CS", "2024/03/02"), sale("1234", "CS", "2024-03-02") }
+                              << "IQSales: the header SALENUM \"1234\", TILLNUM \"2\", SALETYPE \"CS\", DATE "
+                                 "\"2024-03-02\" occurs 2 times";
+    }
+    void headerTwice()
+    {
+        QFETCH(QStringList, staging);
+        QFETCH(QString, named);
+        ws->exec({ "INSERT INTO DOCHeader (CO, DocNo) VALUES ('02', 'KEEP')" });
+        ws->execStaging(staging + QStringList{ item("INV1", "P1"), invoice("INV2", "I", "2024/03/01"), item("INV2", "P1"),
+                                               till("1234", "CS", "2024/03/02", "NLI",
+                                                    { "P1", "1", "11.5", "11.5", "8", "1", "", "" }) });
+        InvoiceImport member;
+        const RunSummary s = process(member, ClearOption::Truncate);
+        QCOMPARE(s.outcome, RunSummary::Outcome::NotStarted);
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        QVERIFY2(error.text.startsWith(named), qPrintable(error.text));
+        QCOMPARE(rows("SELECT DocNo FROM DOCHeader"), QStringList{ "KEEP" });
+        QCOMPARE(rows("SELECT count(*) FROM DOCDetails"), QStringList{ "0" });
+    }
+
+    // Invoices without lines and sales without till history are not
+    // written and are named, in the closing message and in the summary.
+    void documentsWithoutLinesAreNamed()
+    {
+        ws->execStaging({ invoice("INV1", "I", "2024/03/01"), item("INV1", "P1"), invoice("INV9", "I", "2024/03/01"),
+                          sale("1236", "CS", "2024/03/02") });
+        InvoiceImport member;
+        const RunSummary s = process(member);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.rowsSkipped, qint64(2));
+        QVERIFY2(member.finalMessage(s).text.endsWith(" : 2 document(s) without lines not written (Document INV9 "
+                                                      "(account D1), Sale 1236 (till 2))"),
+                 qPrintable(member.finalMessage(s).text));
+        QVERIFY2(s.notes.contains("document(s) without lines not written: 2") && s.notes.contains("  Document INV9 (account D1)")
+                     && s.notes.contains("  Sale 1236 (till 2)"),
+                 qPrintable(s.notes.join('\n')));
     }
 
     // A till sale: its document number, items, VAT of today's rates, split

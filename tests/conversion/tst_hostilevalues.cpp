@@ -128,10 +128,11 @@ private:
 };
 
 // What the server says when a value does not fit its column's type or
-// length: a refusal of the value, not of the statement's text.
+// length, or the conversion when a date is no calendar date: a refusal of the
+// value, not of the statement's text.
 const QRegularExpression kTypeRefusal(
     "Error converting data type|Conversion failed when converting|String or binary data would be truncated|"
-    "Arithmetic overflow");
+    "Arithmetic overflow|is not a date \\(yyyy/mm/dd\\)");
 
 class TestHostileValues : public QObject
 {

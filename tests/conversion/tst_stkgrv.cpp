@@ -2,8 +2,10 @@
 // SQLite files: the totals of inclusive and exclusive documents, the line
 // values and VAT codes, a missing stock item, a header without lines, the
 // document-type choice, the earliest date (default, both date separators,
-// empty, unreadable), a non-number that stops the run cleanly, and the
-// truncation.
+// empty, unreadable), a non-number or a date that is none that stops the run
+// cleanly (its summary and last progress as the database holds it), a header
+// that occurs twice (refused, nothing changed), documents without lines
+// (named), and the truncation.
 #include "companyworkstation.h"
 #include "conversion/frmiqc140.h"
 #include "run/rowsource.h"
@@ -18,6 +20,17 @@ struct Header
     QString number, account, document, type, date, total, vat, inclusive = "True", delNote = "DN1",
         created = "2024-03-01 08:09:10";
 };
+// The last progress a run showed.
+struct LastProgress : RunDisplay
+{
+    qint64 done = -1, total = -1;
+    void rowsDone(qint64 d, qint64 t) override
+    {
+        done = d;
+        total = t;
+    }
+};
+
 struct Line
 {
     QString account, document, part, qty, priceExc, priceInc, totalExc, totalInc, vatPerc = "15", vatRate = "1";
@@ -51,22 +64,22 @@ class TestSTKGRV : public QObject
 
     std::unique_ptr<CompanyWorkstation> ws;
 
-    RunSummary process(GRVImport &member, ClearOption clear = ClearOption::None)
+    RunSummary process(GRVImport &member, ClearOption clear = ClearOption::None, RunDisplay *shown = nullptr)
     {
         if (!member.prepare())
             return RunSummary{};
         const std::unique_ptr<RowSource> rows = member.makeSource();
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, *rows, company, display);
+        RunCore run(member, *rows, company, shown ? *shown : display);
         return run.process(clear);
     }
-    RunSummary processAll(const QString &from = QString())
+    RunSummary processAll(const QString &from = QString(), RunDisplay *shown = nullptr)
     {
         GRVImport member;
         member.windowShown();
         member.setFromDate(from);
-        return process(member);
+        return process(member, ClearOption::None, shown);
     }
     QStringList rows(const QString &sql) { return ws->rows(sql); }
 
@@ -240,14 +253,142 @@ private slots:
                           headerInsert({ "3", "S1", "C3", "G", "2024/03/01", "10", "0" }),
                           lineInsert({ "S1", "A1", "P1", "1", "10", "10", "10", "10" }), lineInsert(badLine),
                           lineInsert({ "S1", "C3", "P1", "1", "10", "10", "10", "10" }) });
-        const RunSummary s = processAll();
+        LastProgress progress;
+        const RunSummary s = processAll(QString(), &progress);
         QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
         QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(progress.done, qint64(1));
+        QCOMPARE(progress.total, qint64(3));
         QVERIFY2(s.stopReason.contains("B2") && s.stopReason.contains(column), qPrintable(s.stopReason));
         QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QCOMPARE(ws->dialogs().ofKind("error").first().errorNo, QString("999999"));
         QCOMPARE(rows("SELECT DocNo FROM STKGRVHead"), QStringList{ "A1" });
         QCOMPARE(rows("SELECT count(*) FROM STKGRVDetl"), QStringList{ "1" });
+    }
+
+    // A document date or creation date that is no calendar date stops the
+    // run at that document ("999999", naming it and the column): the one
+    // before is written whole, none after it; the summary and the last
+    // progress say what the database holds.
+    void impossibleDates_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("month 20 (20261201 read as yyyy/mm/dd)") << "INVDATE" << "20261201";
+        QTest::newRow("month 20") << "INVDATE" << "2026/20/01";
+        QTest::newRow("31 February") << "INVDATE" << "2026/02/31";
+        QTest::newRow("day first") << "INVDATE" << "31/02/2026";
+        QTest::newRow("day 0") << "INVDATE" << "2026/03/00";
+        QTest::newRow("empty") << "INVDATE" << "";
+        QTest::newRow("created month 13") << "Created" << "2026-13-01 08:00:00";
+        QTest::newRow("created empty") << "Created" << "";
+        QTest::newRow("created hour 24") << "Created" << "2026-03-01 24:00:00";
+    }
+    void impossibleDates()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, date);
+        Header bad{ "2", "S1", "B2", "G", "2026/03/01", "10", "0" };
+        if (column == "INVDATE")
+            bad.date = date;
+        else
+            bad.created = date;
+        ws->execStaging({ headerInsert({ "1", "S1", "A1", "G", "2026/03/01", "10", "0" }), headerInsert(bad),
+                          headerInsert({ "3", "S1", "C3", "G", "2026/03/01", "10", "0" }),
+                          lineInsert({ "S1", "A1", "P1", "1", "10", "10", "10", "10" }),
+                          lineInsert({ "S1", "B2", "P1", "1", "10", "10", "10", "10" }),
+                          lineInsert({ "S1", "C3", "P1", "1", "10", "10", "10", "10" }) });
+        LastProgress progress;
+        const RunSummary s = processAll(QString(), &progress);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 2 });
+        QCOMPARE(progress.done, qint64(1));
+        QCOMPARE(progress.total, qint64(3));
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        QVERIFY2(error.text.startsWith("Document B2 (account S1): " + column + " \"" + date + "\" is not a date"),
+                 qPrintable(error.text));
+        QCOMPARE(rows("SELECT DocNo, GRVDate, AP FROM STKGRVHead"), QStringList{ "A1|2026/03/01|202603" });
+        QCOMPARE(rows("SELECT count(*) FROM STKGRVDetl"), QStringList{ "1" });
+    }
+
+    // A header that occurs twice among those chosen would be written twice,
+    // each with the lines of both: the run is refused before anything is
+    // cleared or written, naming it.
+    void headerTwice_data()
+    {
+        QTest::addColumn<QStringList>("second");   // number, account, document
+        QTest::addColumn<QString>("named");
+        QTest::newRow("loaded twice") << QStringList{ "12", "S1", "GRV12" } << "NUMBER \"12\" occurs 2 times";
+        QTest::newRow("number twice") << QStringList{ "12", "S2", "GRV13" } << "NUMBER \"12\" occurs 2 times";
+        QTest::newRow("document twice")
+            << QStringList{ "13", "S1", "GRV12" } << "ACCNUM \"S1\", DOCUMENT \"GRV12\" occurs 2 times";
+    }
+    void headerTwice()
+    {
+        QFETCH(QStringList, second);
+        QFETCH(QString, named);
+        ws->exec({ "INSERT INTO STKGRVHead (CO, GRVNo) VALUES ('02', 7)" });
+        ws->execStaging({ headerInsert({ "12", "S1", "GRV12", "G", "2024/03/01", "10", "0" }),
+                          headerInsert({ second[0], second[1], second[2], "G", "2024/03/01", "10", "0" }),
+                          headerInsert({ "14", "S1", "GRV14", "G", "2024/03/01", "10", "0" }),
+                          lineInsert({ "S1", "GRV12", "P1", "1", "10", "10", "10", "10" }),
+                          lineInsert({ "S2", "GRV13", "P1", "1", "10", "10", "10", "10" }),
+                          lineInsert({ "S1", "GRV14", "P1", "1", "10", "10", "10", "10" }) });
+        GRVImport member;
+        member.windowShown();
+        const RunSummary s = process(member, ClearOption::Truncate);
+        QCOMPARE(s.outcome, RunSummary::Outcome::NotStarted);
+        QCOMPARE(s.rowsWritten, qint64(0));
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        QVERIFY2(error.text.contains("IQInvoices: the header " + named), qPrintable(error.text));
+        QCOMPARE(rows("SELECT GRVNo FROM STKGRVHead"), QStringList{ "7" });
+        QCOMPARE(rows("SELECT count(*) FROM STKGRVDetl"), QStringList{ "0" });
+    }
+
+    // Only the headers chosen count: with receipts chosen, a return of the
+    // same number is no second receipt.
+    void headerTwiceAmongOthersOnly()
+    {
+        ws->execStaging({ headerInsert({ "12", "S1", "GRV12", "G", "2024/03/01", "10", "0" }),
+                          headerInsert({ "12", "S1", "GRV12", "R", "2024/03/01", "-10", "0" }),
+                          lineInsert({ "S1", "GRV12", "P1", "1", "10", "10", "10", "10" }) });
+        GRVImport receipts;
+        receipts.windowShown();
+        receipts.setDocumentType("grv");
+        const RunSummary r = process(receipts, ClearOption::Truncate);
+        QCOMPARE(r.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(rows("SELECT TxTp, GRVNo FROM STKGRVHead"), QStringList{ "STKGRV|12" });
+        GRVImport all;
+        all.windowShown();
+        QCOMPARE(process(all, ClearOption::Truncate).outcome, RunSummary::Outcome::NotStarted);
+        QCOMPARE(rows("SELECT TxTp, GRVNo FROM STKGRVHead"), QStringList{ "STKGRV|12" });
+    }
+
+    // Documents without lines are not written and are named: in the
+    // closing message and in the summary.
+    void documentsWithoutLinesAreNamed()
+    {
+        ws->execStaging({ headerInsert({ "1", "S1", "GRV1", "G", "2024/03/01", "10", "0" }),
+                          headerInsert({ "2", "S1", "GRV2", "G", "2024/03/01", "10", "0" }),
+                          headerInsert({ "3", "S2", "GRV3", "R", "2024/03/01", "10", "0" }),
+                          lineInsert({ "S1", "GRV1", "P1", "1", "10", "10", "10", "10" }) });
+        GRVImport member;
+        member.windowShown();
+        const RunSummary s = process(member);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.rowsSkipped, qint64(2));
+        QCOMPARE(member.finalMessage(s).text,
+                 QString("Document Import Complete : 2 document(s) without lines not written (Document GRV2 "
+                         "(account S1), Document GRV3 (account S2))"));
+        const QStringList notes{ "document(s) without lines not written: 2", "  Document GRV2 (account S1)",
+                                 "  Document GRV3 (account S2)" };
+        QCOMPARE(s.notes, notes);
     }
 
     // Nothing to import: nothing is truncated.

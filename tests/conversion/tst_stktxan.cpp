@@ -1,10 +1,14 @@
 // Stock transactions (IQC150) from the staging table on real SQLite files:
 // the unit prices, the code map (an unknown code gives no type, never the
 // type of the row before), periods and the run's date and time, batches of
-// 1000 with a failing row in the second batch, and an empty staging table
-// that clears nothing.
+// 1000 with a failing row in the second batch, an empty staging table that
+// clears nothing, dates that are no calendar dates (the run stops there, its
+// summary and last progress as the database holds it), a NUL inside a value
+// (stored whole), a failed period look-up (the run stops there), and
+// non-numbers written as 0 and named.
 #include "companyworkstation.h"
 #include "conversion/frmiqc150.h"
+#include "conversion/stagednumbers.h"
 #include "run/rowsource.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
@@ -23,21 +27,36 @@ QString txan(const QString &code, const QString &tcode, const QString &dc, const
 }
 }
 
+// The last progress a run showed.
+struct LastProgress : RunDisplay
+{
+    qint64 done = -1, total = -1;
+    void rowsDone(qint64 d, qint64 t) override
+    {
+        done = d;
+        total = t;
+    }
+};
+
 class TestSTKTxan : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<CompanyWorkstation> ws;
 
-    RunSummary process(ClearOption clear = ClearOption::None)
+    RunSummary process(STKTxanImport &member, RunDisplay &display, ClearOption clear = ClearOption::None)
     {
-        STKTxanImport member;
         member.windowShown();
         const std::unique_ptr<RowSource> rows = member.makeSource();
         BatchTarget company(BatchTarget::Database::Company);
-        RunDisplay display;
         RunCore run(member, *rows, company, display);
         return run.process(clear);
+    }
+    RunSummary process(ClearOption clear = ClearOption::None)
+    {
+        STKTxanImport member;
+        RunDisplay display;
+        return process(member, display, clear);
     }
     QStringList rows(const QString &sql) { return ws->rows(sql); }
 
@@ -131,6 +150,109 @@ private slots:
         QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(s.rowsWritten, qint64(1000));
         QCOMPARE(rows("SELECT count(*) FROM STKTxan"), QStringList{ "1000" });
+    }
+
+    // A TXDATE that is no calendar date stops the run before its
+    // transaction ("999999", naming it and the column): the one before is
+    // written, the one after is not; the summary and the last progress say
+    // what the database holds.
+    void impossibleDates_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("month 20") << "2026/20/01";
+        QTest::newRow("31 February") << "2024/02/31";
+        QTest::newRow("day first") << "31/02/2024";
+        QTest::newRow("day 0") << "2024/03/00";
+        QTest::newRow("no separators") << "20240304";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank first") << " 2024/03/04";
+        QTest::newRow("hour 25") << "2024/03/04 25:00:00";
+        QTest::newRow("NUL after the day") << QString("2024/03/04") + QChar(0);
+        QTest::newRow("NUL inside") << QString("2024/03") + QChar(0) + "04";
+    }
+    void impossibleDates()
+    {
+        QFETCH(QString, date);
+        ws->execStaging({ txan("P1", "PU", "C", "2024/03/04", "1", "1"), txan("P2", "PU", "C", date, "1", "1"),
+                          txan("P3", "PU", "C", "2024/03/04", "1", "1") });
+        STKTxanImport member;
+        LastProgress display;
+        const RunSummary s = process(member, display);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 2 });
+        QCOMPARE(rows("SELECT StockCode FROM STKTxan"), QStringList{ "P1" });
+        QCOMPARE(display.done, qint64(1));
+        QCOMPARE(display.total, qint64(3));
+        const auto error = ws->dialogs().ofKind("error").value(0);
+        QCOMPARE(error.errorNo, QString("999999"));
+        QVERIFY2(error.text.startsWith("Transaction 2 (RecID 2, CODE \"P2\"): TXDATE"), qPrintable(error.text));
+        QCOMPARE(s.stopReason, error.text);
+    }
+
+    // A date with its time of day, or with either separator, is a date.
+    void datesWithTimesAreDates()
+    {
+        for (const QString &date : { "2024/03/04", "2024-03-04", "2024/03/04 23:59:59", "2024-03-04T08:00",
+                                     "2024/03/04 10:00:00.123", "2024/03/04 08:00:00 PM", "2024/02/29  " })
+            QVERIFY2(Staged::calendarDate(date), qPrintable(date));
+        for (const QString &date : { "2023/02/29", "2024/03/04 10:60:00", "2024/03/04\n", "2024/03/04x", "2024.03.04" })
+            QVERIFY2(!Staged::calendarDate(date), qPrintable(date));
+    }
+
+    // A NUL inside a staging value is stored whole, as the server stores it.
+    void nulInAValueIsStoredWhole()
+    {
+        const QString reference = QString("A") + QChar(0) + "B";
+        ws->execStaging({ txan("P1", "PU", "C", "2024/03/04", "1", "1", reference) });
+        const RunSummary s = process();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(s.rowsWritten, qint64(1));
+        QCOMPARE(s.failures(), qint64(0));
+        QCOMPARE(rows("SELECT hex(DocNo), hex(Details), AP FROM STKTxan"), QStringList{ "410042|410042|3" });
+    }
+
+    // A period look-up that fails (shown) leaves no row written with a
+    // period that is no answer: the run stops at that row, which counts as
+    // failed and is named.
+    void failedPeriodLookUpStopsTheRun()
+    {
+        ws->exec({ "DROP TABLE SYSAP" });
+        ws->execStaging({ txan("P1", "PU", "C", "2024/03/04", "1", "1"), txan("P2", "PU", "C", "2024/03/05", "1", "1") });
+        const RunSummary s = process();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Stopped);
+        QCOMPARE(s.rowsWritten, qint64(0));
+        QCOMPARE(s.failures(), qint64(1));
+        QCOMPARE(s.failedRows, QList<qint64>{ 1 });
+        QCOMPARE(rows("SELECT count(*) FROM STKTxan"), QStringList{ "0" });
+        const auto errors = ws->dialogs().ofKind("error");
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors[0].errorNo, QString("800009"));
+        QCOMPARE(errors[1].errorNo, QString("999999"));
+        QVERIFY2(errors[1].text.startsWith("Transaction 1 (RecID 1, CODE \"P1\"): TXDATE \"2024/03/04\": the period "
+                                           "look-up failed"),
+                 qPrintable(errors[1].text));
+    }
+
+    // Numbers that are none are written as 0, as the conversion reads them,
+    // and are counted and named; a blank one is no value and is not told.
+    void notNumbersAreNamed()
+    {
+        ws->execStaging({ txan("P1", "PU", "C", "2024/03/04", "x", "1 0"), txan("P2", "PU", "C", "2024/03/04", "2", "4"),
+                          txan("P3", "PU", "C", "2024/03/04", "", "5") });
+        STKTxanImport member;
+        RunDisplay display;
+        const RunSummary s = process(member, display);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(s.rowsWritten, qint64(3));
+        QCOMPARE(rows("SELECT Qty, Amount FROM STKTxan ORDER BY RecID"), (QStringList{ "0|0", "2|4", "0|5" }));
+        QCOMPARE(member.notNumbers, qint64(2));
+        QCOMPARE(member.notNumberList, (QStringList{ "Transaction 1 (RecID 1, CODE \"P1\"): QUANTITY \"x\"",
+                                                     "Transaction 1 (RecID 1, CODE \"P1\"): AMOUNT \"1 0\"" }));
+        QVERIFY2(s.notes.contains("values not a number, written as 0: 2"), qPrintable(s.notes.join('\n')));
+        QVERIFY(s.notes.contains("  Transaction 1 (RecID 1, CODE \"P1\"): AMOUNT \"1 0\""));
+        QVERIFY(member.finalMessage(s).text.startsWith("Document Import Complete : 2 value(s) not a number written as 0"));
     }
 
     // An empty staging table: nothing is truncated, nothing to import.

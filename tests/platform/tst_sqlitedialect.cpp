@@ -1,6 +1,7 @@
 // The SQL Server statements the program sends, run on a real SQLite file
 // through SqliteDialect: each rewrite must work on the engine.
 #include "platform/sqlite/serverclock.h"
+#include "platform/sqlite/sqliteraw.h"
 #include "tst_sqlitedialect_db.h"
 #include <QtTest>
 #include <memory>
@@ -55,6 +56,29 @@ private slots:
                  5);
         QCOMPARE(SqliteDialect::translate("SELECT 'WITH (NOLOCK)' AS x FROM T WITH (NOLOCK) ;"),
                  QStringList{ "SELECT 'WITH (NOLOCK)' AS x FROM T " });
+    }
+
+    // A NUL inside a literal is part of the value, as on the server: SQLite
+    // reads a literal only up to a NUL, so the literal is spelled with
+    // char(0) and the statement is never cut, in a write that is no plain
+    // INSERT of literals and in a read.
+    void nulInsideALiteralIsPartOfTheValue()
+    {
+        createApTable();
+        const QString nul = QString("2024/03") + QChar(0) + "/05";
+        run("UPDATE SYSAP SET [APActive] = '" + nul + "' WHERE CO = 'C1' AND AP = '3'");
+        const auto r = t->rows("SELECT AP, [APActive] FROM SYSAP WITH (NOLOCK) WHERE [APActive] = '" + nul + "'");
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.first().value(0).toInt(), 3);
+        QCOMPARE(r.first().value(1).toString(), nul);
+        // '2024/03<NUL>' sorts before '2024/03/01', as on the server.
+        QCOMPARE(count("SELECT AP FROM SYSAP WHERE [FromDate] <= '" + nul + "' AND [CO] = 'C1'"), 2);
+        run("INSERT INTO SYSAP ( [CO], [AP] ) SELECT 'C" + QString(QChar(0)) + "2', '9'");
+        QCOMPARE(count("SELECT AP FROM SYSAP WHERE [CO] = 'C" + QString(QChar(0)) + "2'"), 1);
+        // Quotes, names and comments around it stay as they stand.
+        QCOMPARE(SqliteRaw::keepNulls(QString("SELECT 'a''") + QChar(0) + "b' AS [x'], \"y'\" -- it's\n, 'c'"),
+                 QString("SELECT ('a'''||char(0)||'b') AS [x'], \"y'\" -- it's\n, 'c'"));
+        QCOMPARE(SqliteRaw::keepNulls(u"SELECT 'no NUL'"), QString("SELECT 'no NUL'"));
     }
 
     void schemaPrefixIsDropped()

@@ -2,8 +2,10 @@
 // demo workstation: after the stock sample's conversion and the staging
 // samples' loads, the stock receipts and returns and the stock transactions
 // convert whole; a letter in one document's total stops the run at that
-// document with status 1, the documents before it kept; nothing to convert
-// exits 1; wrong choices are usage errors.
+// document with status 1, the documents before it kept, its summary and last
+// progress line as the database holds it; a NUL in a staging value is stored
+// whole, one in a date stops the run; nothing to convert exits 1; wrong
+// choices are usage errors.
 #include "testsupport.h"
 #include <QtTest>
 
@@ -21,6 +23,18 @@ class TestCommandLineProcess : public QObject
     }
     QStringList company(const QString &sql) const { return readColumn(demo + "/company.db", sql); }
     QStringList staging(const QString &sql) const { return readColumn(demo + "/staging.db", sql); }
+    // The last progress line of a form on standard error: "done/total".
+    static QString lastProgress(const ProgramRun &r, const QString &form)
+    {
+        static const QRegularExpression progress("^(\\w+): (\\d+)/(\\d+) rows");
+        QString last;
+        for (const QString &line : r.err.split('\n')) {
+            const QRegularExpressionMatch m = progress.match(line);
+            if (m.hasMatch() && m.captured(1) == form)
+                last = m.captured(2) + "/" + m.captured(3);
+        }
+        return last;
+    }
 
 private slots:
     void init()
@@ -76,6 +90,35 @@ private slots:
         QCOMPARE(r.exit, 1);
         QVERIFY2(r.err.contains("GRV5002") && r.err.contains("TOTAL"), qPrintable(r.err));
         QCOMPARE(company("SELECT DocNo FROM STKGRVHead"), QStringList{ "GRV5001" });
+        // The summary and the last progress line say what the database holds:
+        // one document written, the one that stopped the run failed.
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        QCOMPARE(m.captured(3), QString("1"));
+        QCOMPARE(m.captured(5), QString("1"));
+        QCOMPARE(lastProgress(r, "IQC140"), QString("1/") + m.captured(2));
+    }
+
+    // A NUL inside a staging value is stored whole; one inside a date stops
+    // the run at that transaction, naming it and the column; the summary and
+    // the last progress line say what the database holds.
+    void nulInStagingValues()
+    {
+        const QString nul(QChar(0));
+        runOnSqliteFile(demo + "/staging.db",
+                        { "UPDATE IQStocTran SET REFERENCE = 'A" + nul + "B' WHERE RecID = 1",
+                          "UPDATE IQStocTran SET TXDATE = TXDATE + '" + nul + "' WHERE RecID = 3" });
+        const ProgramRun r = run({ "process", "IQC150", "--clear", "truncate" });
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("999999") && r.err.contains("Transaction 3 (RecID 3") && r.err.contains("TXDATE"),
+                 qPrintable(r.err));
+        QCOMPARE(company("SELECT count(*) FROM STKTxan"), QStringList{ "2" });
+        QCOMPARE(company("SELECT hex(DocNo) FROM STKTxan WHERE RecID = 1"), QStringList{ "410042" });
+        const QRegularExpressionMatch m = r.runSummary();
+        QVERIFY2(m.hasMatch(), qPrintable(r.out));
+        QCOMPARE(m.captured(3), QString("2"));
+        QCOMPARE(m.captured(5), QString("1"));
+        QCOMPARE(lastProgress(r, "IQC150"), QString("2/") + m.captured(2));
     }
 
     void stockTransactions()

@@ -396,7 +396,7 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error)
             *error = translateError.isEmpty() ? QStringLiteral("A read must be one query.") : translateError;
         return false;
     }
-    if (!q.exec(steps.front().text().toString())) {
+    if (!q.exec(SqliteRaw::keepNulls(steps.front().text()))) {
         if (error) {
             const QSqlError e = q.lastError();
             *error = errorText(e);

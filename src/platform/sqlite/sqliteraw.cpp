@@ -1,5 +1,6 @@
 #include "sqliteraw.h"
 #include <QSqlDriver>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace SqliteRaw {
@@ -28,7 +29,7 @@ QVariant columnValue(sqlite3_stmt *st, int c)
 // Prepares the first statement of sql with the binds.
 sqlite3_stmt *prepareOne(sqlite3 *db, QStringView sql, const QStringList &binds, QString *error)
 {
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = keepNulls(sql).toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
         if (error)
@@ -56,9 +57,85 @@ sqlite3 *handle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+QString keepNulls(QStringView sql)
+{
+    if (!sql.contains(QChar(0)))
+        return sql.toString();
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            // A line comment: to the end of the line.
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || c == u'`') {
+            // A quoted name, copied as it stands.
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const qsizetype stop = std::min(n, j + 1);
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c != u'\'') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A literal: find its end ('' inside it is a quote).
+        qsizetype j = i + 1;
+        bool nul = false;
+        while (j < n) {
+            if (sql[j] == u'\'') {
+                if (j + 1 < n && sql[j + 1] == u'\'') {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            nul = nul || sql[j].unicode() == 0;
+            ++j;
+        }
+        const qsizetype stop = std::min(n, j + 1);
+        if (!nul) {
+            out += sql.mid(i, stop - i);
+        } else {
+            QString inner = sql.mid(i + 1, j - i - 1).toString();
+            inner.replace(QChar(0), QStringLiteral("'||char(0)||'"));
+            out += QStringLiteral("('") + inner + QStringLiteral("')");
+        }
+        i = stop;
+    }
+    return out;
+}
+
 bool run(sqlite3 *db, QStringView sql, QString *error)
 {
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = keepNulls(sql).toUtf8();
     const char *p = utf8.constData();
     const char *const end = p + utf8.size();
     while (p < end) {

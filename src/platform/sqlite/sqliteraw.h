@@ -15,6 +15,13 @@ namespace SqliteRaw {
 // The connection's sqlite3 handle, or nullptr when it is not an open QSQLITE one.
 sqlite3 *handle(const QSqlDatabase &db);
 
+// The text SQLite is given for sql: a NUL character inside a quoted literal
+// would end the statement there (SQLite reads a literal only up to a NUL), so
+// each such literal becomes the same value spelled with char(0):
+// 'a<NUL>b' -> ('a'||char(0)||'b'). Nothing else changes; the text is returned
+// as it is when it holds no NUL.
+QString keepNulls(QStringView sql);
+
 // Runs every statement of the text, stepping through any rows; false with
 // SQLite's error text.
 bool run(sqlite3 *db, QStringView sql, QString *error);
