@@ -6,8 +6,8 @@
 //
 // A run: the one-run guard, in this process and on the database written
 // (across processes and workstations); the source opened (and counted);
-// nothing to do when it holds no rows, or none that has the fields the member
-// reads; the member's question, with what will be written and cleared; its
+// nothing to do when it holds no rows, or they are not of the member's
+// export file; the member's question, with what will be written and cleared; its
 // preparation; the chosen
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
@@ -51,8 +51,9 @@ private:
     RunSummary::Outcome run(ClearOption clear, RunSummary &summary);
     // Claims the database the run writes to; false (shown) when another run holds it.
     bool claimDatabase(RunSummary &summary);
-    // Whether the input is the member's: false (shown) when no record has
-    // the fields it reads. Counts the wholly empty lines.
+    // Whether the input is the member's export file: false (shown) when
+    // fewer than four records in five have its layout's width, or one has
+    // more. Counts the wholly empty lines.
     bool inputFits(RunSummary &summary, qint64 *records);
     // True for a wholly empty line of a file the member reads by position.
     bool emptyLine(const Row &row) const;

@@ -52,6 +52,17 @@ struct ClearingBatches
     QStringList remove;     // one batch; empty where the form has no delete choice
 };
 
+// The export file a member reads by position: its usual name, what it
+// holds (as the refusal of another file names it) and the number of fields
+// of each of its records. A file whose records do not have that number is
+// not the member's: the run refuses it before anything is changed.
+struct ExportLayout
+{
+    QString file;    // the export's usual name, "DEPTMNTS.TXT"
+    QString title;   // what it holds, "Department Master"
+    int width = 0;   // fields a record has; 0 for a member that reads no export by position
+};
+
 class RunMember
 {
 public:
@@ -90,6 +101,10 @@ public:
     // before anything is cleared. Wholly empty lines of such an input are
     // not records: they are skipped and counted.
     virtual int lastFieldRead() const { return -1; }
+    // The layout of the export file the member reads; its width 0 when it
+    // reads none by position. Checked before the question: at least four
+    // records in five have exactly its width, and none has more.
+    virtual ExportLayout exportLayout() const { return {}; }
     // Whether a wholly empty line is a record all the same (a loader lists
     // it as a line of the wrong field count) rather than skipped.
     virtual bool emptyLinesAreRecords() const { return false; }
