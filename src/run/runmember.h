@@ -96,10 +96,9 @@ public:
     // False: a failed batch after the first is saved but shows no window.
     virtual bool showEveryFailure() const { return true; }
     // The position (from 0) of the last field a record must have for the
-    // member to read it whole; -1 when it reads fields by name. An input in
-    // which no record reaches it is not the member's file: it is refused
-    // before anything is cleared. Wholly empty lines of such an input are
-    // not records: they are skipped and counted.
+    // member to read it whole; -1 when it reads fields by name. Wholly empty
+    // lines of the input of a member that reads by position are not
+    // records: they are skipped and counted.
     virtual int lastFieldRead() const { return -1; }
     // The layout of the export file the member reads; its width 0 when it
     // reads none by position. Checked before the question: at least four
