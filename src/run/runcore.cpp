@@ -198,8 +198,9 @@ QString withArticle(const QString &noun)
 QString fields(int n) { return QString::number(n) + (n == 1 ? " field" : " fields"); }
 
 // "its 12 records have 146 fields", "of its 12 records, 11 have 146 fields,
-// 1 has 147 and 2 have other counts".
-QString widthsFound(const RowShape &shape, qint64 records, const QString &noun)
+// 1 has 147 and 2 have other counts": most records first, the layout's
+// width first of equals.
+QString widthsFound(const RowShape &shape, qint64 records, const QString &noun, int width)
 {
     if (shape.widths.size() == 1)
         return (records == 1 ? "its 1 " + noun.chopped(1) + " has " : "its " + plural(records, noun) + " have ")
@@ -207,7 +208,9 @@ QString widthsFound(const RowShape &shape, qint64 records, const QString &noun)
     QList<std::pair<qint64, int>> byRecords;   // (records, width), most records first
     for (auto it = shape.widths.cbegin(); it != shape.widths.cend(); ++it)
         byRecords.append({ it.value().records, it.key() });
-    std::stable_sort(byRecords.begin(), byRecords.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(byRecords.begin(), byRecords.end(), [width](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second == width && b.second != width;
+    });
     QStringList parts;
     qint64 listed = 0;
     for (qsizetype i = 0; i < byRecords.size() && i < 3; ++i) {
@@ -283,12 +286,12 @@ bool RunCore::inputFits(RunSummary &summary, qint64 *records)
     } else {
         found = withArticle(layout.title) + ' ' + one + " has " + fields(width) + ", but ";
         if (exact == 0)
-            found += widthsFound(*shape, filled, noun) + '.';
+            found += widthsFound(*shape, filled, noun, width) + '.';
         else if (wider > 0)
             found += one + ' ' + QString::number(widerAt) + " has " + QString::number(wider)
-                + ", and none may have more (" + widthsFound(*shape, filled, noun) + ").";
+                + ", and none may have more (" + widthsFound(*shape, filled, noun, width) + ").";
         else
-            found += widthsFound(*shape, filled, noun) + " (at least 4 " + noun + " in 5 must have "
+            found += widthsFound(*shape, filled, noun, width) + " (at least 4 " + noun + " in 5 must have "
                 + QString::number(width) + ").";
     }
     summary.stopReason = "This is not " + withArticle(layout.title) + " file (" + layout.file + "): " + found

@@ -251,67 +251,70 @@ private slots:
 
     // Every other form's sample is refused before the question and the
     // clearing, and the target table keeps its rows; a form's own sample,
-    // and the sample of a form of the same layout, is taken.
+    // and the sample of a form of the same layout, is taken. One row a
+    // form, every sample as its input.
     void otherFormsSamples_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<bool>("taken");
         for (const FormSpec *f : fileForms())
-            for (const FormSpec *input : fileForms())
-                QTest::addRow("%s given %s", qPrintable(f->code), qPrintable(input->samples.value(0).fileName))
-                    << f->code << input->code << (f == input || sameLayout(f->code, input->code));
+            QTest::newRow(qPrintable(f->code)) << f->code;
     }
     void otherFormsSamples()
     {
         QFETCH(QString, code);
-        QFETCH(QString, input);
-        QFETCH(bool, taken);
         const FormSpec *form = findForm(code);
         const bool loader = form->command == "load";
         const std::unique_ptr<RunMember> member = form->makeMember();
-        const QString table =
-            loader ? static_cast<StagingLoad &>(*member).form().table : tableOf(code);
-        const auto run = [&](RunMember &m, const QString &file, ClearOption clear) {
+        const QString table = loader ? static_cast<StagingLoad &>(*member).form().table : tableOf(code);
+        const auto run = [&](const FormSpec &input) {
+            const std::unique_ptr<RunMember> m = form->makeMember();
+            ws->dialogs().entries.clear();
+            const QString file = ws->writeSample(input, QDate(2024, 3, 5));
             if (loader)
-                return ws->load(static_cast<StagingLoad &>(m), file, clear);
-            return ws->convertFile(m, file, clear);
+                return ws->load(static_cast<StagingLoad &>(*m), file, ClearOption::Truncate);
+            return ws->convertFile(*m, file, ClearOption::Truncate);
         };
         const auto rows = [&] {
             return loader ? ws->stagingRows("SELECT * FROM " + table) : ws->rows("SELECT * FROM " + table);
         };
 
         // The rows a wrong file must not touch: the form's own sample.
-        QCOMPARE(run(*member, ws->writeSample(*form, QDate(2024, 3, 5)), ClearOption::None).outcome,
-                 RunSummary::Outcome::Completed);
+        QCOMPARE(run(*form).outcome, RunSummary::Outcome::Completed);
         const QStringList before = rows();
         QVERIFY(!before.isEmpty());
 
-        ws->dialogs().entries.clear();
-        const std::unique_ptr<RunMember> again = form->makeMember();
-        const QString file = ws->writeSample(*findForm(input), QDate(2024, 3, 5));
-        const RunSummary summary = run(*again, file, ClearOption::Truncate);
-        if (taken) {
-            // Past the check: asked, and run (what a file of the same layout
-            // gives is the form's own business).
-            QVERIFY2(summary.outcome != RunSummary::Outcome::WrongInput, qPrintable(summary.stopReason));
-            QCOMPARE(ws->dialogs().ofKind("question").size(), 1);
-            if (code == input)
-                QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
-            return;
+        QList<const FormSpec *> taken;
+        for (const FormSpec *input : fileForms()) {
+            if (input == form || sameLayout(code, input->code)) {
+                taken << input;
+                continue;
+            }
+            const QString given = code + " given " + input->layout.file;
+            const RunSummary summary = run(*input);
+            QVERIFY2(summary.outcome == RunSummary::Outcome::WrongInput, qPrintable(given));
+            QVERIFY2(rows() == before, qPrintable(given));
+            QVERIFY2(ws->dialogs().ofKind("question").isEmpty(), qPrintable(given));
+            const auto messages = ws->dialogs().ofKind("message");
+            QVERIFY2(messages.size() == 1, qPrintable(given));
+            const QString head = QString("This is not %1 %2 file (%3): %1 %2 %4 has %5 fields, but ")
+                                     .arg(form->layout.title.startsWith('I') ? "an" : "a", form->layout.title,
+                                          form->layout.file, loader ? "line" : "record")
+                                     .arg(form->layout.width);
+            QVERIFY2(messages[0].text.startsWith(head), qPrintable(given + ": " + messages[0].text));
+            QVERIFY2(messages[0].text.endsWith(". Nothing was changed."), qPrintable(messages[0].text));
+            QCOMPARE(summary.stopReason, messages[0].text);
         }
-        QCOMPARE(summary.outcome, RunSummary::Outcome::WrongInput);
-        QCOMPARE(rows(), before);
-        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
-        const auto messages = ws->dialogs().ofKind("message");
-        QCOMPARE(messages.size(), 1);
-        const QString head = QString("This is not %1 %2 file (%3): %1 %2 %4 has %5 fields, but ")
-                                 .arg(form->layout.title.startsWith('I') ? "an" : "a", form->layout.title,
-                                      form->layout.file, loader ? "line" : "record")
-                                 .arg(form->layout.width);
-        QVERIFY2(messages[0].text.startsWith(head), qPrintable(messages[0].text));
-        QVERIFY2(messages[0].text.endsWith(". Nothing was changed."), qPrintable(messages[0].text));
-        QCOMPARE(summary.stopReason, messages[0].text);
+        // Past the check: asked, and run (what a file of the same layout
+        // gives is the form's own business).
+        QVERIFY(taken.contains(form));
+        for (const FormSpec *input : taken) {
+            const QString given = code + " given " + input->layout.file;
+            const RunSummary summary = run(*input);
+            QVERIFY2(summary.outcome != RunSummary::Outcome::WrongInput, qPrintable(given + ": " + summary.stopReason));
+            QVERIFY2(ws->dialogs().ofKind("question").size() == 1, qPrintable(given));
+            if (input == form)
+                QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        }
     }
 
     // The rule on the form's own records: at least four in five have its

@@ -119,8 +119,8 @@ private slots:
             << "marked lines" << QByteArray("\xFF\xFE" "a\0|\0b\0\r\0\n\0c\0", 14)
             << QStringList{ "count 2", "1:a|b", "2:c" };
         QTest::newRow("marked lines, UTF-16BE, empty lines")
-            << "marked lines" << QByteArray("\xFE\xFF" "\0|\0\n\0\n\0a\0\r\0\r\0|\0|", 20)
-            << QStringList{ "count 4", "1:|", "2:", "3:a", "4:||" };
+            << "marked lines" << QByteArray("\xFE\xFF" "\0|\0\n\0\n\0a\0\r\0\r\0|\0|", 18)
+            << QStringList{ "count 5", "1:|", "2:", "3:a", "4:", "5:||" };
         QTest::newRow("lines, ragged with empty lines")
             << "lines" << QByteArray("a|b|c\r\n\r\n|\r\nd|e|f\r\r\ng\n")
             << QStringList{ "count 6", "1:a|b|c", "2:", "3:|", "4:d|e|f", "5:", "6:g" };
