@@ -52,18 +52,32 @@ void fileLines(const QByteArray &bytes)
     for (const bool whole : { false, true }) {
         FileLineRows rows(path, splitStagingLine, whole,
                           whole ? FileLineRows::Reading::Whole : FileLineRows::Reading::Pieces);
+        rows.countFields('|');
         if (!rows.open())
             continue;
         qint64 lines = 0;
+        RowShape shape;
         while (const Row *row = rows.next()) {
             ++lines;
             for (int i = 0; i < row->fieldCount(); ++i)
                 row->field(i);
-            row->text();
+            if (row->text().isEmpty())
+                ++shape.emptyLines;
+            else
+                shape.add(row->fieldCount(), row->number);
         }
-        // The counting pass and the reading agree on what a line is.
+        // The counting pass and the reading agree on what a line is, and on
+        // the fields of each.
         if (rows.count() >= 0 && rows.count() != lines)
             abort();
+        const RowShape *counted = rows.shape();
+        if (!counted || counted->emptyLines != shape.emptyLines || counted->widths.size() != shape.widths.size())
+            abort();
+        for (auto it = shape.widths.cbegin(); it != shape.widths.cend(); ++it) {
+            const RowShape::Width w = counted->widths.value(it.key());
+            if (w.records != it.value().records || w.first != it.value().first)
+                abort();
+        }
     }
 }
 

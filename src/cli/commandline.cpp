@@ -232,8 +232,14 @@ QString commandUsage(const QString &command)
                "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
                "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
                "batch runs, then every record is converted; a failed batch is rolled back, saved to\n"
-               "the SQL error file and ends the run, the rows before it stay. The clearing commits with\n"
-               "the first rows: a run that writes no row changes nothing.\n"
+               "the SQL error file and ends the run, the rows before it stay. The clearing commits with
+"
+               "the first rows: a run that writes no row changes nothing. A file that is not the form's
+"
+               "export (fewer than 4 records in 5 with its number of fields, or a record with more) is
+"
+               "refused before anything is cleared.
+"
                "\n"
                "Forms:\n"
             + forms
@@ -263,6 +269,9 @@ QString commandUsage(const QString &command)
                "chosen clearing runs, then every line of the file becomes one row of the table. A line\n"
                "whose field count is not the format's is not written; a line whose INSERT fails is saved\n"
                "to TEMP/SQLError.SQL; the load goes on. Both are listed in TEMP/<table>-rejects.TXT.\n"
+               "A file that is not the form's export (fewer than 4 lines in 5 with the format's field\n"
+               "count, or a line with more) is refused before anything is cleared. A UTF-8 or UTF-16\n"
+               "byte-order mark chooses the file's encoding, else the workstation's code page.\n"
                "\n"
                "Forms:\n"
             + forms

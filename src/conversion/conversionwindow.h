@@ -86,10 +86,11 @@ private:
 QString scv_ImportingCounter(qint64 row, qint64 total);
 
 // The catalogue's description of a conversion window: its form code and
-// caption, the clearing choices of its frame, its member and its sample file
-// (a resource under ":/samples/").
+// caption, the clearing choices of its frame, its member, the layout of the
+// export file the member reads and the sample file of that name (a resource
+// under ":/samples/").
 template <class Window, class Member>
-FormSpec conversionFormSpec(const QString &sampleFile)
+FormSpec conversionFormSpec()
 {
     const ConversionForm frame = Window::windowForm();
     FormSpec f;
@@ -107,7 +108,7 @@ FormSpec conversionFormSpec(const QString &sampleFile)
     }
     f.makeMember = [] { return std::unique_ptr<RunMember>(new Member); };
     f.makeWindow = [] { return static_cast<TMDIChildForm *>(new Window); };
-    if (!sampleFile.isEmpty())
-        f.samples << FormSample{ sampleFile, QStringLiteral(":/samples/") + sampleFile };
+    f.layout = Member::layout();
+    f.samples << FormSample{ f.layout.file, QStringLiteral(":/samples/") + f.layout.file };
     return f;
 }

@@ -370,7 +370,7 @@ ConversionForm TfrmIQC100::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC100::form() { return conversionFormSpec<TfrmIQC100, STKMasterImport>("STOCK.TXT"); }
+FormSpec TfrmIQC100::form() { return conversionFormSpec<TfrmIQC100, STKMasterImport>(); }
 
 TfrmIQC100::TfrmIQC100(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<STKMasterImport>(), parent)

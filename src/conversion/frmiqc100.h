@@ -32,6 +32,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Stock Master Imported"); }
     // Field 146 of a record is the last one read.
     int lastFieldRead() const override { return 145; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("STOCK.TXT"), QStringLiteral("Stock Master"), 146 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // The prices of every run start yesterday, by the server's date when

@@ -64,7 +64,7 @@ ConversionForm TfrmIQC101::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC101::form() { return conversionFormSpec<TfrmIQC101, STKDeptImport>("DEPTMNTS.TXT"); }
+FormSpec TfrmIQC101::form() { return conversionFormSpec<TfrmIQC101, STKDeptImport>(); }
 
 TfrmIQC101::TfrmIQC101(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<STKDeptImport>(), parent)

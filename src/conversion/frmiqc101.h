@@ -14,6 +14,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Department Master Imported"); }
     // Field 23 of a record is the last one read.
     int lastFieldRead() const override { return 22; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("DEPTMNTS.TXT"), QStringLiteral("Department Master"), 25 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
 

@@ -252,7 +252,7 @@ ConversionForm TfrmIQC200::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC200::form() { return conversionFormSpec<TfrmIQC200, DEBMasterImport>("DEBTORS.TXT"); }
+FormSpec TfrmIQC200::form() { return conversionFormSpec<TfrmIQC200, DEBMasterImport>(); }
 
 TfrmIQC200::TfrmIQC200(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<DEBMasterImport>(), parent)

@@ -29,6 +29,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Debtors Master Imported"); }
     // Field 63 of a record is the last one read.
     int lastFieldRead() const override { return 62; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("DEBTORS.TXT"), QStringLiteral("Debtors Master"), 63 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the password defaults of the new accounts from the settings.

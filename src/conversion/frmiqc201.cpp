@@ -57,7 +57,7 @@ ConversionForm TfrmIQC201::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC201::form() { return conversionFormSpec<TfrmIQC201, DEBTxanImport>("DEBTTRAN.TXT"); }
+FormSpec TfrmIQC201::form() { return conversionFormSpec<TfrmIQC201, DEBTxanImport>(); }
 
 TfrmIQC201::TfrmIQC201(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<DEBTxanImport>(), parent)

@@ -21,6 +21,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Debtors Transactions Imported"); }
     // Field 35 of a record is the last one read.
     int lastFieldRead() const override { return 34; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("DEBTTRAN.TXT"), QStringLiteral("Debtor Transactions"), 60 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
 
     // The transaction and document types of an IQ code (trimmed); both

@@ -280,7 +280,7 @@ ConversionForm TfrmIQC300::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC300::form() { return conversionFormSpec<TfrmIQC300, CRDMasterImport>("CREDITRS.TXT"); }
+FormSpec TfrmIQC300::form() { return conversionFormSpec<TfrmIQC300, CRDMasterImport>(); }
 
 TfrmIQC300::TfrmIQC300(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<CRDMasterImport>(), parent)

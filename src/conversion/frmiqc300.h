@@ -32,6 +32,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Creditors Master Imported"); }
     // Field 70 of a record is the last one read.
     int lastFieldRead() const override { return 69; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("CREDITRS.TXT"), QStringLiteral("Creditors Master"), 70 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the creditor parameters of the branch information.

@@ -56,7 +56,7 @@ ConversionForm TfrmIQC301::windowForm()
     return s;
 }
 
-FormSpec TfrmIQC301::form() { return conversionFormSpec<TfrmIQC301, CRDTxansImport>("CREDTXAN.TXT"); }
+FormSpec TfrmIQC301::form() { return conversionFormSpec<TfrmIQC301, CRDTxansImport>(); }
 
 TfrmIQC301::TfrmIQC301(QWidget *parent)
     : TConversionWindow(windowForm(), std::make_unique<CRDTxansImport>(), parent)

@@ -21,6 +21,9 @@ public:
     QString completionMessage() const override { return QStringLiteral("Creditors Transactions Imported"); }
     // Field 35 of a record is the last one read.
     int lastFieldRead() const override { return 34; }
+    // The IQ export: its name, what it holds, the fields of a record.
+    static ExportLayout layout() { return { QStringLiteral("CREDTXAN.TXT"), QStringLiteral("Creditor Transactions"), 60 }; }
+    ExportLayout exportLayout() const override { return layout(); }
     ClearingBatches clearingBatches(const RunContext &context) const override;
 
     // The transaction type and VAT code of an IQ code (trimmed); both empty

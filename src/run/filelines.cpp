@@ -1,46 +1,75 @@
 #include "filelines.h"
 #include "platform/textencoding.h"
 #include <QFileInfo>
+#include <algorithm>
+#include <climits>
 
 namespace {
 constexpr qint64 kPiece = 1 << 20;
 
-// Counts the lines of text given piece by piece, in an encoding in which CR
-// and LF are single bytes.
+// Counts the lines of text given piece by piece, in an encoding in which CR,
+// LF and the field separator are single bytes; given a shape, the fields of
+// each line too.
 class LineCounter
 {
 public:
+    explicit LineCounter(RowShape *shape = nullptr, char separator = '|')
+        : m_shape(shape)
+        , m_separator(separator)
+    {
+    }
     void add(QByteArrayView piece)
     {
         for (char c : piece) {
             if (c == '\n') {
                 if (!m_afterCr)
-                    ++m_lines;
-                m_midLine = false;
+                    endLine();
                 m_afterCr = false;
             } else if (c == '\r') {
-                ++m_lines;
-                m_midLine = false;
+                endLine();
                 m_afterCr = true;
             } else {
                 m_midLine = true;
                 m_afterCr = false;
+                if (c == m_separator)
+                    ++m_separators;
             }
         }
     }
     // A last line without an end counts.
-    qint64 lines() const { return m_lines + (m_midLine ? 1 : 0); }
+    qint64 finish()
+    {
+        if (m_midLine)
+            endLine();
+        return m_lines;
+    }
 
 private:
+    void endLine()
+    {
+        ++m_lines;
+        if (m_shape) {
+            if (m_midLine)
+                m_shape->add(int(std::min<qint64>(m_separators + 1, INT_MAX)), m_lines);
+            else
+                ++m_shape->emptyLines;
+        }
+        m_midLine = false;
+        m_separators = 0;
+    }
+
+    RowShape *m_shape;
+    char m_separator;
     qint64 m_lines = 0;
+    qint64 m_separators = 0;
     bool m_midLine = false;   // bytes since the last line end
     bool m_afterCr = false;
 };
 
 // Lines in raw bytes, for encodings in which CR and LF are single bytes.
-qint64 countLineBytes(QFile &file, bool *ok)
+qint64 countLineBytes(QFile &file, RowShape *shape, char separator, bool *ok)
 {
-    LineCounter counter;
+    LineCounter counter(shape, separator);
     QByteArray piece;
     while (!file.atEnd()) {
         piece = file.read(kPiece);
@@ -51,7 +80,7 @@ qint64 countLineBytes(QFile &file, bool *ok)
         counter.add(piece);
     }
     *ok = true;
-    return counter.lines();
+    return counter.finish();
 }
 }
 
@@ -92,6 +121,7 @@ bool FileLineRows::open()
     m_eof = false;
     m_whole.clear();
     m_wholePos = 0;
+    m_shape = RowShape();
     if (!checkReadableFile(m_path, &m_error))
         return false;
     m_file.close();
@@ -107,13 +137,26 @@ bool FileLineRows::open()
     if (m_reading == Reading::Whole)
         return readWhole();
 
-    // Counting pass.
-    if (m_encoding->kind() == TextEncoding::Kind::Utf16LE || m_encoding->kind() == TextEncoding::Kind::Utf16BE) {
+    // Counting pass: on the bytes where a line end (and a separator) is a
+    // byte of its own, else on the text. In a code page of two-byte
+    // characters a separator's byte may be half of a character.
+    const TextEncoding::Kind kind = m_encoding->kind();
+    const bool onText = kind == TextEncoding::Kind::Utf16LE || kind == TextEncoding::Kind::Utf16BE
+        || (m_countFields && kind == TextEncoding::Kind::CodePage);
+    if (onText) {
         m_file.seek(m_encoding->bomLength());
         QString line;
+        const QChar separator = QLatin1Char(m_separator);
         while (fill() || m_pos < m_pending.size())
-            while (takeLine(line))
+            while (takeLine(line)) {
                 ++m_count;
+                if (!m_countFields)
+                    continue;
+                if (line.isEmpty())
+                    ++m_shape.emptyLines;
+                else
+                    m_shape.add(int(std::min<qsizetype>(line.count(separator) + 1, INT_MAX)), m_count);
+            }
         if (!m_error.isEmpty())
             return false;
         m_encoding = freshEncoding();
@@ -123,7 +166,7 @@ bool FileLineRows::open()
     } else {
         m_file.seek(m_encoding->bomLength());
         bool ok = false;
-        m_count = countLineBytes(m_file, &ok);
+        m_count = countLineBytes(m_file, m_countFields ? &m_shape : nullptr, m_separator, &ok);
         if (!ok) {
             m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
             return false;
@@ -138,7 +181,7 @@ bool FileLineRows::readWhole()
     m_file.seek(m_encoding->bomLength());
     // Text in a single-byte code page grows a little as UTF-8; UTF-16 shrinks.
     m_whole.reserve(m_file.size() + m_file.size() / 16 + 16);
-    LineCounter counter;
+    LineCounter counter(m_countFields ? &m_shape : nullptr, m_separator);
     while (true) {
         const QByteArray piece = m_file.read(kPiece);
         if (piece.isEmpty()) {
@@ -154,7 +197,7 @@ bool FileLineRows::readWhole()
         counter.add(QByteArrayView(m_whole).sliced(from));
     }
     m_file.close();
-    m_count = counter.lines();
+    m_count = counter.finish();
     return true;
 }
 

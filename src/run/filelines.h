@@ -9,6 +9,11 @@
 // with `readMarks` a UTF-8 or UTF-16 mark chooses the encoding (and is not
 // part of the first line).
 //
+// Told the splitter's separator (a splitter that splits at every one of
+// them and nowhere else), the counting pass also tells each line's number of
+// fields: shape() holds them once the file is open, so a run can check the
+// input without reading it again.
+//
 // Read whole, the file is taken into memory when it is opened (as UTF-8,
 // about its own size) and the rows come from there: whatever happens to the
 // file afterwards, the run has what was read before it started.
@@ -32,6 +37,14 @@ public:
     bool open() override;
     qint64 count() const override { return m_count; }
     const Row *next() override;
+    const RowShape *shape() const override { return m_countFields ? &m_shape : nullptr; }
+
+    // The splitter gives every line one field more than it holds of these.
+    void countFields(char separator)
+    {
+        m_separator = separator;
+        m_countFields = true;
+    }
 
     // The text of the line last given, as read.
     const QString &lineText() const { return m_line; }
@@ -57,6 +70,9 @@ private:
     qsizetype m_wholePos = 0;
     QString m_line;
     ListRow m_row;
+    bool m_countFields = false;
+    char m_separator = '|';
+    RowShape m_shape;
 };
 
 // A file the program is asked to read: false with the reason when it is not

@@ -3,6 +3,7 @@
 // loader window, said once, next to its member. The main window's
 // dispatcher opens its window, the command line runs its member, the demo
 // writes its sample files, the tests go through all of them.
+#include "runmember.h"
 #include "runsummary.h"
 #include <QByteArray>
 #include <QDate>
@@ -38,6 +39,10 @@ struct FormSpec
     std::function<std::unique_ptr<RunMember>()> makeMember;
     std::function<TMDIChildForm *()> makeWindow;
     QList<FormSample> samples;
+    // The export file the form reads: its usual name (the demo's sample is
+    // so named), what it holds and the fields of a record. Width 0 for the
+    // forms that read no file.
+    ExportLayout layout;
 };
 
 // "none", "delete", "truncate".

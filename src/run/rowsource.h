@@ -3,6 +3,7 @@
 // file read from disk, the rows of a query. A run asks for one row at a time
 // and reads its fields by position (or, for query rows, by column name).
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,26 @@ public:
     qint64 number = 0;
 };
 
+// How many fields the rows of a source have, as a check of the input needs
+// it: the records of each number of fields and the first of them.
+struct RowShape
+{
+    struct Width
+    {
+        qint64 records = 0;
+        qint64 first = 0;   // the number of the first record of that width
+    };
+    QMap<int, Width> widths;   // by number of fields; wholly empty lines left out
+    qint64 emptyLines = 0;     // lines without a character
+
+    void add(int fields, qint64 number)
+    {
+        Width &w = widths[fields];
+        if (w.records++ == 0)
+            w.first = number;
+    }
+};
+
 class RowSource
 {
 public:
@@ -41,6 +62,9 @@ public:
     // reading failed (then error() is not empty).
     virtual const Row *next() = 0;
     virtual QString error() const { return m_error; }
+    // The field counts of its rows when the source learnt them while it
+    // opened (without giving the rows); nullptr when it cannot tell.
+    virtual const RowShape *shape() const { return nullptr; }
 
 protected:
     QString m_error;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 QString joined(const QStringList &names)
@@ -353,37 +354,115 @@ bool RunCore::emptyLine(const Row &row) const
         && row.field(0).isEmpty();
 }
 
+namespace {
+// "a Stock Master", "an IQSales".
+QString withArticle(const QString &noun)
+{
+    const bool vowel = !noun.isEmpty() && QStringLiteral("AEIOUaeiou").contains(noun[0]);
+    return (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + noun;
+}
+
+QString fields(int n) { return QString::number(n) + (n == 1 ? " field" : " fields"); }
+
+// "its 12 records have 146 fields", "of its 12 records, 11 have 146 fields,
+// 1 has 147 and 2 have other counts": most records first, the layout's
+// width first of equals.
+QString widthsFound(const RowShape &shape, qint64 records, const QString &noun, int width)
+{
+    if (shape.widths.size() == 1)
+        return (records == 1 ? "its 1 " + noun.chopped(1) + " has " : "its " + plural(records, noun) + " have ")
+            + fields(shape.widths.firstKey());
+    QList<std::pair<qint64, int>> byRecords;   // (records, width), most records first
+    for (auto it = shape.widths.cbegin(); it != shape.widths.cend(); ++it)
+        byRecords.append({ it.value().records, it.key() });
+    std::stable_sort(byRecords.begin(), byRecords.end(), [width](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second == width && b.second != width;
+    });
+    QStringList parts;
+    qint64 listed = 0;
+    for (qsizetype i = 0; i < byRecords.size() && i < 3; ++i) {
+        const auto [n, width] = byRecords[i];
+        parts << QString::number(n) + (n == 1 ? " has " : " have ")
+                + (i == 0 ? fields(width) : QString::number(width));
+        listed += n;
+    }
+    if (listed < records)
+        parts << QString::number(records - listed) + (records - listed == 1 ? " has another count" : " have other counts");
+    return "of its " + plural(records, noun) + ", " + joined(parts);
+}
+}
+
 bool RunCore::inputFits(RunSummary &summary, qint64 *records)
 {
-    const int last = m_member.lastFieldRead();
-    if (last < 0)
+    const ExportLayout layout = m_member.exportLayout();
+    const int width = layout.width;
+    if (width <= 0 && m_member.lastFieldRead() < 0)
         return true;
-    qint64 empty = 0, rows = 0;
-    int widest = 0;
-    bool fits = false;
-    while (const Row *row = m_source.next()) {
-        ++rows;
-        if (emptyLine(*row)) {
-            ++empty;
-            continue;
+    // The fields of every record, from the source when it learnt them while
+    // it opened, else from a pass over its rows.
+    const RowShape *shape = m_source.shape();
+    RowShape read;
+    qint64 rows = m_source.count();
+    if (!shape) {
+        rows = 0;
+        while (const Row *row = m_source.next()) {
+            ++rows;
+            const int n = row->fieldCount();
+            if (n <= 1 && row->field(0).isEmpty())
+                ++read.emptyLines;
+            else
+                read.add(n, row->number);
         }
-        widest = std::max(widest, row->fieldCount());
-        fits = fits || row->fieldCount() > last;
+        if (!m_source.error().isEmpty() || !m_source.open()) {
+            summary.stopReason = m_source.error();
+            sfg_MessageDlg(summary.stopReason, 0);
+            return false;
+        }
+        shape = &read;
     }
-    if (!m_source.error().isEmpty() || !m_source.open()) {
-        summary.stopReason = m_source.error();
-        sfg_MessageDlg(summary.stopReason, 0);
-        return false;
-    }
-    *records = rows - empty;
+    // Wholly empty lines are not records of a member that reads by position
+    // (unless it says they are); they say nothing of the file's form.
+    const qint64 skipped =
+        m_member.lastFieldRead() >= 0 && !m_member.emptyLinesAreRecords() ? shape->emptyLines : 0;
+    *records = rows - skipped;
     summary.rowsRead = *records;
-    summary.emptyLines = empty;
-    if (fits || *records == 0)
+    summary.emptyLines = skipped;
+    if (width <= 0 || *records == 0)
         return true;
-    summary.stopReason = "This file is not an input of " + m_member.formCode() + ": " + m_member.formCode()
-        + " reads " + QString::number(last + 1) + " fields of each record, but none of its " + plural(*records, "records")
-        + " has more than " + QString::number(widest) + (widest == 1 ? " field" : " fields")
-        + ". Nothing was changed.";
+
+    const QString noun = m_member.recordsNoun();
+    const QString one = noun.endsWith('s') ? noun.chopped(1) : noun;
+    qint64 filled = 0;
+    int wider = 0;          // the width of the first record wider than the layout
+    qint64 widerAt = 0;     // and its number
+    for (auto it = shape->widths.cbegin(); it != shape->widths.cend(); ++it) {
+        filled += it.value().records;
+        if (it.key() > width && (wider == 0 || it.value().first < widerAt)) {
+            wider = it.key();
+            widerAt = it.value().first;
+        }
+    }
+    const qint64 exact = shape->widths.value(width).records;
+    // At least four records in five have the form's width, and none has more.
+    if (filled > 0 && wider == 0 && exact * 5 >= filled * 4)
+        return true;
+
+    QString found;
+    if (filled == 0) {
+        found = "it holds only empty lines.";
+    } else {
+        found = withArticle(layout.title) + ' ' + one + " has " + fields(width) + ", but ";
+        if (exact == 0)
+            found += widthsFound(*shape, filled, noun, width) + '.';
+        else if (wider > 0)
+            found += one + ' ' + QString::number(widerAt) + " has " + QString::number(wider)
+                + ", and none may have more (" + widthsFound(*shape, filled, noun, width) + ").";
+        else
+            found += widthsFound(*shape, filled, noun, width) + " (at least 4 " + noun + " in 5 must have "
+                + QString::number(width) + ").";
+    }
+    summary.stopReason = "This is not " + withArticle(layout.title) + " file (" + layout.file + "): " + found
+        + " Nothing was changed.";
     sfg_MessageDlg(summary.stopReason, 0);
     return false;
 }

@@ -7,8 +7,8 @@
 // A run: the one-run guard, in this process and on the database written
 // (across processes and workstations), and the shared claim of the database
 // the member reads from; the source opened (and counted);
-// nothing to do when it holds no rows, or none that has the fields the member
-// reads; a run that clears nothing on an input it has already imported into
+// nothing to do when it holds no rows, or they are not of the member's
+// export file; a run that clears nothing on an input it has already imported into
 // the database asked first (refused on the command line); the member's question, with what will be written and cleared; its
 // preparation; the chosen
 // clearing batch; then every row, in order: its batches built by the member
@@ -78,8 +78,9 @@ private:
     // The company whose rows the import records are kept for (none for the
     // staging database, whose rows belong to no company).
     QString importCompany(const RunContext &context) const;
-    // Whether the input is the member's: false (shown) when no record has
-    // the fields it reads. Counts the wholly empty lines.
+    // Whether the input is the member's export file: false (shown) when
+    // fewer than four records in five have its layout's width, or one has
+    // more. Counts the wholly empty lines.
     bool inputFits(RunSummary &summary, qint64 *records);
     // True for a wholly empty line of a file the member reads by position.
     bool emptyLine(const Row &row) const;

@@ -55,6 +55,17 @@ struct ClearingBatches
     QStringList remove;     // one batch; empty where the form has no delete choice
 };
 
+// The export file a member reads by position: its usual name, what it
+// holds (as the refusal of another file names it) and the number of fields
+// of each of its records. A file whose records do not have that number is
+// not the member's: the run refuses it before anything is changed.
+struct ExportLayout
+{
+    QString file;    // the export's usual name, "DEPTMNTS.TXT"
+    QString title;   // what it holds, "Department Master"
+    int width = 0;   // fields a record has; 0 for a member that reads no export by position
+};
+
 class RunMember
 {
 public:
@@ -88,11 +99,14 @@ public:
     // False: a failed batch after the first is saved but shows no window.
     virtual bool showEveryFailure() const { return true; }
     // The position (from 0) of the last field a record must have for the
-    // member to read it whole; -1 when it reads fields by name. An input in
-    // which no record reaches it is not the member's file: it is refused
-    // before anything is cleared. Wholly empty lines of such an input are
-    // not records: they are skipped and counted.
+    // member to read it whole; -1 when it reads fields by name. Wholly empty
+    // lines of the input of a member that reads by position are not
+    // records: they are skipped and counted.
     virtual int lastFieldRead() const { return -1; }
+    // The layout of the export file the member reads; its width 0 when it
+    // reads none by position. Checked before the question: at least four
+    // records in five have exactly its width, and none has more.
+    virtual ExportLayout exportLayout() const { return {}; }
     // Whether a wholly empty line is a record all the same (a loader lists
     // it as a line of the wrong field count) rather than skipped.
     virtual bool emptyLinesAreRecords() const { return false; }

@@ -1,8 +1,9 @@
 #pragma once
 // What one staging loader is: its form code, texts, staging table, the
 // session key of its last file, the fixed column list of its export format
-// and whether it reads its file the invoice-header way. The eight loaders
+// and their number, the export's usual name and whether it reads its file the invoice-header way. The eight loaders
 // differ in nothing else.
+#include "run/runmember.h"
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,8 @@ struct StagingForm
     // The columns of the export format in field order, as the statement
     // names them: "[AUTO], [SALENUM], ...".
     QString columnList;
-    QString sample;        // the demo's sample file, "IQSALES.TXT"
+    int width = 0;         // the fields of a line: the number of those columns
+    QString sample;        // the export's usual name, the demo's sample file: "IQSALES.TXT"
 
     // The invoice-header loader: the whole file is read first (byte-order
     // marks honoured), the truncation is an option button left unchosen,
@@ -27,4 +29,7 @@ struct StagingForm
     // Name : <table>" for the others.
     QString tableLabel() const;
     QStringList columns() const;
+    // The export file as the run checks it: a line of another width is not
+    // of this loader's file.
+    ExportLayout layout() const;
 };

@@ -35,6 +35,8 @@ QString StagingForm::tableLabel() const
 
 QStringList StagingForm::columns() const { return bracketedNames(columnList); }
 
+ExportLayout StagingForm::layout() const { return { sample, table, width }; }
+
 StagingLoad::StagingLoad(const StagingForm &form)
     : m_form(form)
     , m_columns(form.columns())
@@ -74,12 +76,15 @@ RunMessage StagingLoad::finalMessage(const RunSummary &summary) const
 
 std::unique_ptr<FileLineRows> StagingLoad::fileRows(const QString &path) const
 {
-    // The invoice headers are read whole, byte-order mark honoured, before
-    // anything is cleared; the others line by line after a counting pass,
-    // in the workstation's code page.
-    if (m_form.invoiceHeader)
-        return std::make_unique<FileLineRows>(path, splitStagingLine, true, FileLineRows::Reading::Whole);
-    return std::make_unique<FileLineRows>(path, splitStagingLine, false, FileLineRows::Reading::Pieces);
+    // The invoice headers are read whole before anything is cleared; the
+    // others line by line after a counting pass. A byte-order mark (UTF-8,
+    // UTF-16) chooses the encoding, else the workstation's code page. The
+    // counting pass tells the fields of each line, which the run checks.
+    auto rows = std::make_unique<FileLineRows>(path, splitStagingLine, true,
+                                               m_form.invoiceHeader ? FileLineRows::Reading::Whole
+                                                                    : FileLineRows::Reading::Pieces);
+    rows->countFields('|');
+    return rows;
 }
 
 QString StagingLoad::reportPath() const { return gTempPath + m_form.table + "-rejects.TXT"; }

@@ -53,9 +53,10 @@ public:
     RunMessage finalMessage(const RunSummary &summary) const override;
     QString rowCounter(qint64 row, qint64 total) const override;
     bool showEveryFailure() const override { return false; }
-    // A file none of whose lines reaches the format's last field is not this
+    // A file whose lines have not the format's number of fields is not this
     // loader's export: refused before the table is cleared.
     int lastFieldRead() const override { return int(m_form.columns().size()) - 1; }
+    ExportLayout exportLayout() const override { return m_form.layout(); }
     bool emptyLinesAreRecords() const override { return true; }
     QString recordsNoun() const override { return QStringLiteral("lines"); }
     ClearingBatches clearingBatches(const RunContext &context) const override;

@@ -200,5 +200,6 @@ FormSpec stagingFormSpec(const StagingForm &form)
     f.makeMember = [form] { return std::unique_ptr<RunMember>(new StagingLoad(form)); };
     f.makeWindow = [form] { return static_cast<TMDIChildForm *>(new TStagingWindow(form)); };
     f.samples << FormSample{ form.sample, QStringLiteral(":/samples/") + form.sample };
+    f.layout = form.layout();
     return f;
 }

@@ -34,6 +34,29 @@ QStringList drain(RowSource &source)
         out << "read failed: " + source.error();
     return out;
 }
+
+// The shape of a source's rows as its rows give it: "width:records@first",
+// then "empty N".
+QStringList shapeText(const RowShape &shape)
+{
+    QStringList out;
+    for (auto it = shape.widths.cbegin(); it != shape.widths.cend(); ++it)
+        out << QString("%1:%2@%3").arg(it.key()).arg(it.value().records).arg(it.value().first);
+    return out << "empty " + QString::number(shape.emptyLines);
+}
+QStringList shapeOfRows(RowSource &source)
+{
+    RowShape shape;
+    if (!source.open())
+        return { "open failed" };
+    while (const Row *row = source.next()) {
+        if (row->text().isEmpty())
+            ++shape.emptyLines;
+        else
+            shape.add(row->fieldCount(), row->number);
+    }
+    return shapeText(shape);
+}
 }
 
 class TestRowSources : public QObject
@@ -95,6 +118,12 @@ private slots:
         QTest::newRow("marked lines, UTF-16LE")
             << "marked lines" << QByteArray("\xFF\xFE" "a\0|\0b\0\r\0\n\0c\0", 14)
             << QStringList{ "count 2", "1:a|b", "2:c" };
+        QTest::newRow("marked lines, UTF-16BE, empty lines")
+            << "marked lines" << QByteArray("\xFE\xFF" "\0|\0\n\0\n\0a\0\r\0\r\0|\0|", 18)
+            << QStringList{ "count 5", "1:|", "2:", "3:a", "4:", "5:||" };
+        QTest::newRow("lines, ragged with empty lines")
+            << "lines" << QByteArray("a|b|c\r\n\r\n|\r\nd|e|f\r\r\ng\n")
+            << QStringList{ "count 6", "1:a|b|c", "2:", "3:|", "4:d|e|f", "5:", "6:g" };
         QTest::newRow("lines, empty file") << "lines" << QByteArray() << QStringList{ "count 0" };
         // Query: the rows in order, NULL as empty text, names for the fields.
         QTest::newRow("query") << "query" << QByteArray("SELECT Code, Amount FROM T WITH (NOLOCK) ORDER BY RecID")
@@ -123,10 +152,17 @@ private slots:
             else
                 QCOMPARE(got, rows);
         } else {
-            // Read piece by piece or whole, a file gives the same rows.
+            // Read piece by piece or whole, a file gives the same rows; told
+            // the separator, its counting pass knows their fields.
             for (const auto reading : { FileLineRows::Reading::Pieces, FileLineRows::Reading::Whole }) {
                 FileLineRows source(write("in.txt", input), pipeFields, kind == "marked lines", reading);
+                QVERIFY(!source.shape());
                 QCOMPARE(drain(source), rows);
+                source.countFields('|');
+                const QStringList fromRows = shapeOfRows(source);
+                QVERIFY(source.open());
+                QVERIFY(source.shape());
+                QCOMPARE(shapeText(*source.shape()), fromRows);
             }
         }
     }
@@ -216,6 +252,11 @@ private slots:
         }
         QCOMPARE(n, qint64(lines));
         QVERIFY(source.error().isEmpty());
+
+        // Its lines' fields, known from the counting pass across pieces.
+        source.countFields('|');
+        QVERIFY(source.open());
+        QCOMPARE(shapeText(*source.shape()), QStringList({ QString("2:%1@1").arg(lines), "empty 0" }));
     }
 };
 

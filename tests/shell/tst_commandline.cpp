@@ -148,8 +148,16 @@ private slots:
                                           << "Rows Imported : 2\nerror: No data loaded: the file's 2 lines are all empty";
         QTest::newRow("not a department file")
             << "names.txt" << QStringList{} << "3 0 0 0"
-            << "This file is not an input of IQC101: IQC101 reads 23 fields of each record, but none of its 3 records "
-               "has more than 1 field. Nothing was changed.";
+            << "This is not a Department Master file (DEPTMNTS.TXT): a Department Master record has 25 fields, but its "
+               "3 records have 1 field. Nothing was changed.";
+        QTest::newRow("the stock file")
+            << "STOCK.TXT" << QStringList{} << "12 0 0 0"
+            << "This is not a Department Master file (DEPTMNTS.TXT): a Department Master record has 25 fields, but "
+               "its 12 records have 146 fields. Nothing was changed.";
+        QTest::newRow("the debtor transactions")
+            << "DEBTTRAN.TXT" << QStringList{} << "7 0 0 0"
+            << "This is not a Department Master file (DEPTMNTS.TXT): a Department Master record has 25 fields, but "
+               "its 7 records have 60 fields. Nothing was changed.";
     }
     void runStops()
     {
@@ -158,14 +166,15 @@ private slots:
         QFETCH(QString, counts);
         QFETCH(QString, said);
         runOnSqliteFile(companyDb, { "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)" });
-        // Records as long as a department export's (IQC101 reads 23 fields).
-        const QByteArray rest(21, '|');
+        // Records as long as a department export's (25 fields).
+        const QByteArray rest(23, '|');
         writeFile(path("dup.txt"), "D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
         writeFile(path("names.txt"), "Anna\r\nBob\r\n\r\nCarla\r\n");
         writeFile(path("empty.txt"), "");
         writeFile(path("blank.txt"), "\r\n\r\n");
 
-        const Run r = program(QStringList{ "convert", "IQC101", path(file), "--clear", "none" } + login(), "DEMO");
+        const QString input = file.endsWith(".TXT") ? demo + "/samples/" + file : path(file);
+        const Run r = program(QStringList{ "convert", "IQC101", input, "--clear", "none" } + login(), "DEMO");
         QCOMPARE(r.exit, 1);
         const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
@@ -343,6 +352,19 @@ private slots:
             QCOMPARE(kept, firstFields(sample));
             QCOMPARE(m.captured(3).toInt(), lines.size());
         }
+    // Another form's file, the deletion chosen: refused before the question
+    // and the clearing, exit status 1, the departments as they were.
+    void anotherFormsFileChangesNothing()
+    {
+        QCOMPARE(program(QStringList{ "convert", "IQC101", departments } + login(), "DEMO").exit, 0);
+        const QStringList before = departmentsKept();
+        QCOMPARE(before.size(), 14);
+        const Run r = program(QStringList{ "convert", "IQC101", demo + "/samples/STOCK.TXT", "--clear", "delete" } + login(),
+                              "DEMO");
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("This is not a Department Master file (DEPTMNTS.TXT): "), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("question \""), qPrintable(r.err));
+        QCOMPARE(departmentsKept(), before);
     }
 
     // The login refuses what the login window refuses; start-up failures

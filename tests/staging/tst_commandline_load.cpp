@@ -5,6 +5,7 @@
 // wrong usage and a refused login have their own exit statuses.
 #include "testsupport.h"
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
 
 namespace {
@@ -127,6 +128,44 @@ private slots:
         QVERIFY(rf.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(rf.readAll()),
                  "Line\tReason\tText\n4\tfield count: 10 fields, IQSales has 20 columns\t" + shortLine + "\n");
+    }
+
+    // Another export given to a loader, truncation chosen: refused before
+    // the table is emptied, exit status 1, the table as it was and no line
+    // listed.
+    void anotherFormsFileChangesNothing()
+    {
+        QCOMPARE(program(QStringList{ "load", "IQC122", demo + "/samples/IQSTOCTRAN.TXT" } + login()).exit, 0);
+        const QStringList before = readColumn(stagingDb, "SELECT CODE FROM IQStocTran ORDER BY RecID");
+        QVERIFY(!before.isEmpty());
+        const ProgramRun r =
+            program(QStringList{ "load", "IQC122", demo + "/samples/IQINVOICES.TXT", "--clear", "truncate" } + login());
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.err.contains("This is not an IQStocTran file (IQSTOCTRAN.TXT): an IQStocTran line has 64 fields, but "
+                                "its 8 lines have 117 fields. Nothing was changed."),
+                 qPrintable(r.err));
+        QCOMPARE(readColumn(stagingDb, "SELECT CODE FROM IQStocTran ORDER BY RecID"), before);
+        QVERIFY(!QFile::exists(home + "/TEMP/IQStocTran-rejects.TXT"));
+    }
+
+    // A sample written in UTF-16 (little-endian, with its mark) loads as
+    // its text.
+    void utf16FileLoads()
+    {
+        const QString sample = demo + "/samples/IQSALES.TXT";
+        const QStringList lines = fileLines(sample);
+        const QString file = dir->filePath("sales16.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QStringEncoder encode(QStringEncoder::Utf16LE);
+        f.write(QByteArray("\xFF\xFE") + QByteArray(encode(lines.join("\r\n") + "\r\n")));
+        f.close();
+        const ProgramRun r = program(QStringList{ "load", "IQC121", file } + login());
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QStringList expected;
+        for (const QString &line : lines)
+            expected << QString(line).remove('"');
+        QCOMPARE(tableLines("IQSales", columnsOf("IQSales")), expected);
     }
 
     // The invoice headers' file is read before the table is emptied.

@@ -5,6 +5,7 @@
 // error window), the table checked before the first line, a failed
 // truncation, and the invoice-header loader's reading of its file.
 #include "companyworkstation.h"
+#include "platform/textencoding.h"
 #include "run/runcontext.h"
 #include "run/rundisplay.h"
 #include "session/sessionstate.h"
@@ -170,27 +171,28 @@ private slots:
 
     // A line whose field count is not the format's is not written, whatever
     // the lines before held; it is listed with its number, reason and text.
-    // The others are loaded, and the end says how many were not.
+    // The others are loaded, and the end says how many were not. (A file
+    // with a wider line, or with fewer than four lines in five of the
+    // format's width, is refused whole: wrongFileClearsNothing.)
     void fieldCountRejects()
     {
-        const QStringList lines{ sale("S1"), "1|S2|2", sale("S3") + "|extra", "", sale("S5") };
+        const QStringList lines{ sale("S1"), "1|S2|2", sale("S3"), "", sale("S5"), sale("S6") };
         ShownRun shown;
         const RunSummary summary = load("IQC121", writeLines("in.txt", lines), ClearOption::Truncate, &shown);
         QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
-        QCOMPARE(summary.rowsRead, qint64(5));
-        QCOMPARE(summary.rowsWritten, qint64(2));
-        QCOMPARE(summary.rowsRejected, qint64(3));
-        QCOMPARE(summary.failures(), qint64(3));
-        QCOMPARE(summary.failedRows, QList<qint64>({ 2, 3, 4 }));
-        QCOMPARE(sales(), QStringList({ "S1", "S5" }));
-        QCOMPARE(ws->stagingRows("SELECT COUNT(*) FROM IQSales WHERE TILLNUM = '2'"), QStringList{ "2" });
+        QCOMPARE(summary.rowsRead, qint64(6));
+        QCOMPARE(summary.rowsWritten, qint64(4));
+        QCOMPARE(summary.rowsRejected, qint64(2));
+        QCOMPARE(summary.failures(), qint64(2));
+        QCOMPARE(summary.failedRows, QList<qint64>({ 2, 4 }));
+        QCOMPARE(sales(), QStringList({ "S1", "S3", "S5", "S6" }));
+        QCOMPARE(ws->stagingRows("SELECT COUNT(*) FROM IQSales WHERE TILLNUM = '2'"), QStringList{ "4" });
         QCOMPARE(readReport("IQSales"),
                  "Line\tReason\tText\n"
                  "2\tfield count: 3 fields, IQSales has 20 columns\t1|S2|2\n"
-                 "3\tfield count: 21 fields, IQSales has 20 columns\t" + lines[2] + "\n"
                  "4\tfield count: empty line\t\n");
         QCOMPARE(shown.messages.last(),
-                 "Error: IQSales: 3 of 5 lines not loaded, see " + QDir::toNativeSeparators(gTempPath + "IQSales-rejects.TXT"));
+                 "Error: IQSales: 2 of 6 lines not loaded, see " + QDir::toNativeSeparators(gTempPath + "IQSales-rejects.TXT"));
         QVERIFY(ws->dialogs().ofKind("error").isEmpty());
     }
 
@@ -353,24 +355,36 @@ private slots:
     }
 
     // Another export (departments as sales) is refused before the table is
-    // truncated; one line of the right width is enough to load the file,
-    // its other lines listed as before.
+    // truncated, and so is a file with too few lines of the form's width or
+    // with a wider line: the refusal says what was found, no line is listed.
+    void wrongFileClearsNothing_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("departments") << QStringList{ "001|GROCERIES|Y", "", "002|DAIRY|Y" }
+                                     << "an IQSales line has 20 fields, but its 2 lines have 3 fields.";
+        QTest::newRow("one line of the width in two")
+            << QStringList{ sale("S1"), "001|GROCERIES|Y", "" }
+            << "an IQSales line has 20 fields, but of its 2 lines, 1 has 20 fields and 1 has 3 (at least 4 lines in 5 "
+               "must have 20).";
+        QTest::newRow("a wider line") << QStringList{ sale("S1"), sale("S2"), sale("S3") + "|extra", sale("S4") }
+                                      << "an IQSales line has 20 fields, but line 3 has 21, and none may have more (of "
+                                         "its 4 lines, 3 have 20 fields and 1 has 21).";
+    }
     void wrongFileClearsNothing()
     {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, found);
         ws->execStaging({ "INSERT INTO IQSales ([SALENUM]) VALUES ('OLD')" });
-        const QString departments = writeLines("DEPTMNTS.TXT", { "001|GROCERIES|Y", "", "002|DAIRY|Y" });
-        RunSummary summary = load("IQC121", departments, ClearOption::Truncate);
+        const RunSummary summary = load("IQC121", writeLines("in.txt", lines), ClearOption::Truncate);
         QCOMPARE(summary.outcome, RunSummary::Outcome::WrongInput);
+        QCOMPARE(summary.statements, qint64(0));
         QCOMPARE(sales(), QStringList{ "OLD" });
         const auto messages = ws->dialogs().ofKind("message");
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].text.contains("not an input of IQC121"), qPrintable(messages[0].text));
-
-        summary = load("IQC121", writeLines("mixed.txt", { sale("S1"), "001|GROCERIES|Y", "" }), ClearOption::Truncate);
-        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
-        QCOMPARE(sales(), QStringList{ "S1" });
-        QCOMPARE(summary.rowsWritten, qint64(1));
-        QCOMPARE(summary.rowsRejected, qint64(2));   // the empty line is a line of the wrong count
+        QCOMPARE(messages[0].text, "This is not an IQSales file (IQSALES.TXT): " + found + " Nothing was changed.");
+        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
+        QCOMPARE(readReport("IQSales"), QString("(no report)"));
     }
 
     // A file of no lines: nothing is cleared, nothing loaded.
@@ -436,6 +450,55 @@ private slots:
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV"));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).text,
                  QString("Import IQInvoice CSV File\n2 lines; nothing is cleared first"));
+    }
+
+    // Every loader honours a byte-order mark: its sample (with text of the
+    // workstation's code page in it) written in UTF-8 with its mark, in
+    // UTF-16 LE or BE, loads the rows the plain file loads, and the mark is
+    // no part of the first field.
+    void byteOrderMarksInEveryLoader_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("bom");
+        QTest::addColumn<QString>("encoding");
+        for (const FormSpec &f : sstg_Forms()) {
+            QTest::addRow("%s UTF-8", qPrintable(f.code)) << f.code << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+            QTest::addRow("%s UTF-16LE", qPrintable(f.code)) << f.code << QByteArray("\xFF\xFE") << "UTF-16LE";
+            QTest::addRow("%s UTF-16BE", qPrintable(f.code)) << f.code << QByteArray("\xFE\xFF") << "UTF-16BE";
+        }
+    }
+    void byteOrderMarksInEveryLoader()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, bom);
+        QFETCH(QString, encoding);
+        const StagingForm form = formOf(code);
+        const FormSpec *spec = nullptr;
+        for (const FormSpec &f : sstg_Forms())
+            if (f.code == code)
+                spec = &f;
+        QVERIFY(spec);
+        QByteArray plain = spec->samples.value(0).content(QDate(2024, 3, 5));
+        plain.insert(plain.indexOf('|') + 1, "CAF\xc9 \x80 ");   // "CAFÉ € " in Windows-1252
+        const qint64 lines = plain.count('\n');
+        const QString all = "SELECT [" + form.columns().join("], [") + "] FROM " + form.table + " ORDER BY RecID";
+
+        RunSummary summary = load(code, write("plain.txt", plain), ClearOption::Truncate);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(summary.rowsWritten, lines);
+        const QStringList expected = ws->stagingRows(all);
+        QCOMPARE(expected.size(), lines);
+        QVERIFY2(expected[0].contains(QString::fromUtf8("|CAFÉ € ")), qPrintable(expected[0]));
+
+        QStringEncoder encode(qPrintable(encoding));
+        QVERIFY(encode.isValid());
+        const QByteArray marked = bom + QByteArray(encode(decodeWindows1252(plain)));
+        summary = load(code, write("marked.txt", marked), ClearOption::Truncate);
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(summary.rowsRead, lines);
+        QCOMPARE(summary.rowsWritten, lines);
+        QCOMPARE(summary.failures(), qint64(0));
+        QCOMPARE(ws->stagingRows(all), expected);
     }
 
     // The invoice headers' missing table is told; the others' is not.

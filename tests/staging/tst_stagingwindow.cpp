@@ -177,11 +177,12 @@ private slots:
         file->setText("   ");
         w->btnLoadCSVClick();
         QVERIFY(ws->dialogs().entries.isEmpty());
-        file->setText(writeLines("sales.txt", { sale("S1"), "short|line" }));
+        // (Four lines in five of the format's width: the file is the loader's.)
+        file->setText(writeLines("sales.txt", { sale("S1"), sale("S2"), sale("S3"), sale("S4"), "short|line" }));
         w->btnLoadCSVClick();
         QCOMPARE(w->lastSummary().rowsFailed, qint64(1));
         QCOMPARE(gStatusType1, QString("Error"));
-        QVERIFY2(gStatusMsg1.startsWith("IQSales: 1 of 2 lines not loaded, see "), qPrintable(gStatusMsg1));
+        QVERIFY2(gStatusMsg1.startsWith("IQSales: 1 of 5 lines not loaded, see "), qPrintable(gStatusMsg1));
     }
 
     // The chooser opens in the folder of the last import (else the program
