@@ -232,14 +232,10 @@ QString commandUsage(const QString &command)
                "Runs the conversion window FORM on the IQ export FILE without windows, as the window\n"
                "does after Process: the file is loaded as the window loads it, the chosen clearing\n"
                "batch runs, then every record is converted; a failed batch is rolled back, saved to\n"
-               "the SQL error file and ends the run, the rows before it stay. The clearing commits with
-"
-               "the first rows: a run that writes no row changes nothing. A file that is not the form's
-"
-               "export (fewer than 4 records in 5 with its number of fields, or a record with more) is
-"
-               "refused before anything is cleared.
-"
+               "the SQL error file and ends the run, the rows before it stay. The clearing commits with\n"
+               "the first rows: a run that writes no row changes nothing. A file that is not the form's\n"
+               "export (fewer than 4 records in 5 with its number of fields, or a record with more) is\n"
+               "refused before anything is cleared.\n"
                "\n"
                "Forms:\n"
             + forms

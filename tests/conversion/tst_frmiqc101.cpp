@@ -333,7 +333,7 @@ private slots:
         box->setChecked(check);
         QFile f(ws->home() + "dup.txt");
         QVERIFY(f.open(QIODevice::WriteOnly));
-        const QByteArray rest(21, '|');
+        const QByteArray rest(23, '|');
         f.write("D1|ONE" + rest + "\r\nD2|TWO" + rest + "\r\nD1|AGAIN" + rest + "\r\nD3|THREE" + rest + "\r\n");
         f.close();
         load(w, f.fileName());

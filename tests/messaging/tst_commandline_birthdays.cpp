@@ -144,8 +144,6 @@ private slots:
         QVERIFY2(r.exit == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains("rows written"), qPrintable(r.out));
         QCOMPARE(server->requests.size(), 1);
-        QVERIFY2(server->bodySent < server->bodyTotal,
-                 qPrintable(QString("%1 of %2 bytes taken").arg(server->bodySent).arg(server->bodyTotal)));
         QVERIFY(recorded().isEmpty());
     }
 

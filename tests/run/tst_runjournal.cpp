@@ -131,7 +131,11 @@ private slots:
         QTest::newRow("truncated since")
             << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t5\ttruncate\t" + db + "02" + b << QString();
         QTest::newRow("the company's rows deleted since")
-            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t0\tdelete\t" + db + "01" + b << QString();
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t5\tdelete\t" + db + "01" + b << QString();
+        // Its clearing commits with its first rows: a clearing run that wrote none cleared nothing.
+        QTest::newRow("a clearing run that wrote nothing")
+            << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t0\tdelete\t" + db + "01" + b
+            << "2026/12/14 08:03:11";
         QTest::newRow("another company's rows deleted since")
             << first + "2026/12/14 09:00:00\th:1:2\timported\tIQC201\t5\tdelete\t" + db + "02" + b
             << "2026/12/14 08:03:11";

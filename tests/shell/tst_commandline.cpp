@@ -205,6 +205,7 @@ private slots:
         QTest::newRow("IQC101, first record, CommitRows=0") << "IQC101" << "first" << noGroups << 0 << true;
         QTest::newRow("IQC200, first record, commit groups") << "IQC200" << "first" << QByteArray() << 0 << true;
         QTest::newRow("IQC200, first record, CommitRows=0") << "IQC200" << "first" << noGroups << 0 << true;
+        // A field too many on every line: no longer the loader's file, refused before anything.
         QTest::newRow("IQC122 loader, every line refused") << "IQC122" << "every" << QByteArray() << 0 << true;
         QTest::newRow("IQC101, third record, commit groups") << "IQC101" << "third" << QByteArray() << 2 << false;
         QTest::newRow("IQC101, third record, CommitRows=0") << "IQC101" << "third" << noGroups << 2 << false;
@@ -267,6 +268,11 @@ private slots:
 
         const Run r = program(QStringList{ command, form, path("bad.txt") } + login(), "DEMO");
         QCOMPARE(r.exit, 1);
+        if (failing == "every") {
+            QVERIFY2(r.err.contains("This is not an IQStocTran file"), qPrintable(r.err));
+            QCOMPARE(readColumn(db, count), old);
+            return;
+        }
         const QRegularExpressionMatch m = r.runSummary();
         QVERIFY2(m.hasMatch(), qPrintable(r.out + r.err));
         QCOMPARE(m.captured(3).toInt(), written);
@@ -321,8 +327,11 @@ private slots:
         QList<QByteArray> lines = in.readAll().trimmed().split('\n');
         for (QByteArray &line : lines)
             line = line.trimmed();
-        if (failing)
-            lines[lines.size() / 2] += loader ? "|extra" : "";
+        if (failing && loader) {
+            // A field too few: that line is not loaded.
+            QByteArray &line = lines[lines.size() / 2];
+            line.truncate(line.lastIndexOf('|'));
+        }
         if (failing && !loader) {
             // The first record's code again.
             runOnSqliteFile(db, { "CREATE UNIQUE INDEX STKDeptCode ON STKDept (DeptCode)" });
@@ -352,6 +361,8 @@ private slots:
             QCOMPARE(kept, firstFields(sample));
             QCOMPARE(m.captured(3).toInt(), lines.size());
         }
+    }
+
     // Another form's file, the deletion chosen: refused before the question
     // and the clearing, exit status 1, the departments as they were.
     void anotherFormsFileChangesNothing()
