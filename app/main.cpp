@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 // The login window, modal and centred; true when it ends with "OK".
@@ -43,6 +44,17 @@ int main(int argc, char **argv)
         return runCommand(options);
     }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display the window cannot be shown (and Qt would abort):
+    // one line that points to what runs without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("iqconvert: no display to show the window on (DISPLAY is not set); the commands run "
+                   "without one: see iqconvert --help\n",
+                   stderr);
+        return 2;
+    }
+#endif
     QApplication app(argc, argv);
     applyProgramOptions(options);
     if (options.demo && !useDemoWorkstation(DemoWorkstation::defaultFolder()))

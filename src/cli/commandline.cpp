@@ -143,16 +143,25 @@ QString checkCommand(const ProgramOptions &o)
 int demoCommand(const ProgramOptions &o)
 {
     const QString folder = o.arguments.isEmpty() ? DemoWorkstation::defaultFolder() : o.arguments.first();
+    const QString settings = QFileInfo(DemoWorkstation::settingsPath(folder)).absoluteFilePath();
+    // A demo that is there already is used as it is: where it is and how to use it.
+    if (!o.force && QFile::exists(settings)) {
+        out("A demo workstation already exists in " + QDir(folder).absolutePath()
+            + " (iqconvert demo --force makes it again)");
+        out("Settings file: " + settings);
+        out("Start it with: iqconvert --settings " + settings);
+        return 0;
+    }
     QString error;
     if (!DemoWorkstation::create(folder, o.force, &error, catalogueSamples())) {
         err(error);
         return 1;
     }
     out("Demo workstation created in " + QDir(folder).absolutePath());
-    out("Settings file: " + QFileInfo(DemoWorkstation::settingsPath(folder)).absoluteFilePath());
+    out("Settings file: " + settings);
     out("Log in to \"Demo Company\" as " + DemoWorkstation::kUser + " with password " + DemoWorkstation::kPassword
         + " (" + DemoWorkstation::kNewUser + " still has the default password and must change it).");
-    out("Start it with: iqconvert --settings " + QFileInfo(DemoWorkstation::settingsPath(folder)).absoluteFilePath());
+    out("Start it with: iqconvert --settings " + settings);
     return 0;
 }
 

@@ -523,6 +523,38 @@ private slots:
         QCOMPARE(userReads, 2);
     }
 
+    // A demo that is there already is used, not refused: the command says
+    // where it is and which settings file to start it with; its data stays.
+    void demoThereAlready()
+    {
+        runOnSqliteFile(companyDb, { "INSERT INTO STKDept (CO, DeptCode) VALUES ('01', 'KEPT')" });
+        const Run r = program({ "demo", demo });
+        QCOMPARE(r.exit, 0);
+        QVERIFY2(r.out.contains("A demo workstation already exists in " + QDir(demo).absolutePath()), qPrintable(r.out));
+        QVERIFY2(r.out.contains("Start it with: iqconvert --settings " + QFileInfo(settings).absoluteFilePath()),
+                 qPrintable(r.out));
+        QCOMPARE(readColumn(companyDb, "SELECT count(*) FROM STKDept WHERE DeptCode = 'KEPT'"), QStringList{ "1" });
+    }
+
+    // Without a display the desktop program says so in one line that points
+    // to the commands, exit status 2, instead of Qt's abort.
+    void withoutADisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "IQCONVERT_SETTINGS" })
+            env.remove(name);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(IQC_PROGRAM, { "--settings", settings, "--home", home });
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.startsWith("iqconvert: no display to show the window on"), qPrintable(err));
+        QVERIFY2(err.contains("iqconvert --help"), qPrintable(err));
+    }
+
     // After a conversion every file of the demo opens in the stock sqlite3
     // shell, which knows nothing of the program: each checks out (the till
     // database with the indexes its schema step made at the login), and the
