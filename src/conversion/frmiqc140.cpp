@@ -114,17 +114,10 @@ bool GRVImport::beforeRun(RunContext &context)
     withoutLines.clear();
     // A header that occurs twice would be written twice, each time with the
     // lines of both: refused before anything changes.
-    QString twice;
-    if (!Staged::findTwice(TnData::instance().SalvernVPN, "IQInvoices H WITH (NOLOCK)" + whereClause(),
-                           { { { "NUMBER" }, { "H.[NUMBER]" } }, { { "ACCNUM", "DOCUMENT" }, { "H.ACCNUM", "H.DOCUMENT" } } },
-                           &twice)) {
-        sfg_ErrorDlg("999999", "SQL Error on Table: IQInvoices :-\r" + twice, kUnit, "Import_Documents");
+    if (!Staged::headersOnce(TnData::instance().SalvernVPN, "IQInvoices", "IQInvoices H WITH (NOLOCK)" + whereClause(),
+                             { { { "NUMBER" }, { "H.[NUMBER]" } }, { { "ACCNUM", "DOCUMENT" }, { "H.ACCNUM", "H.DOCUMENT" } } },
+                             kUnit, "Import_Documents"))
         return false;
-    }
-    if (!twice.isEmpty()) {
-        sfg_ErrorDlg("999999", "IQInvoices: " + twice + ". Nothing was changed.", kUnit, "Import_Documents");
-        return false;
-    }
     if (runStarted)
         runStarted(context.clockTime ? context.clockTime() : sfg_Time());
     return true;
@@ -148,13 +141,8 @@ bool GRVImport::documentStatements(const DocumentRow &document, const RunContext
         *badColumn = "NUMBER holds no number";
         return false;
     }
-    for (const char *column : { "INVDATE", "Created" }) {
-        const QString text = h.raw(QString::fromLatin1(column));
-        if (!Staged::calendarDate(text)) {
-            *badColumn = QString::fromLatin1(column) + " " + Staged::shown(text) + " is not a date (yyyy/mm/dd)";
-            return false;
-        }
-    }
+    if (!Staged::datesOf(h, { "INVDATE", "Created" }, badColumn))
+        return false;
     const QString account = cutText(h.raw("ACCNUM"), 10);
     const QString tranDate = Staged::genDate(h.raw("INVDATE"));
     const QString created = h.raw("Created");

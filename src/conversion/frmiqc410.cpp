@@ -254,17 +254,9 @@ bool InvoiceImport::beforeRun(RunContext &context)
           { { { "SALENUM", "TILLNUM", "SALETYPE", "DATE" },
               { "S.SALENUM", "S.TILLNUM", "S.SALETYPE", Staged::dayExpression("S.[DATE]") } } } },
     };
-    for (const auto &stage : stages) {
-        QString twice;
-        if (!Staged::findTwice(staging, stage.from, stage.keys, &twice)) {
-            sfg_ErrorDlg("999999", "SQL Error on Table: " + stage.table + " :-\r" + twice, kUnit, "Import_IQInvoices");
+    for (const auto &stage : stages)
+        if (!Staged::headersOnce(staging, stage.table, stage.from, stage.keys, kUnit, "Import_IQInvoices"))
             return false;
-        }
-        if (!twice.isEmpty()) {
-            sfg_ErrorDlg("999999", stage.table + ": " + twice + ". Nothing was changed.", kUnit, "Import_IQInvoices");
-            return false;
-        }
-    }
     // Today's VAT rates of the till sales.
     if (!context.takeRunStamp())
         return false;
@@ -311,18 +303,6 @@ QPair<QString, QString> InvoiceImport::saleTypes(const QString &saleType)
     return {};
 }
 
-bool InvoiceImport::datesOf(const FieldReader &h, const char *dateColumn, QString *bad)
-{
-    for (const QString &column : { QString::fromLatin1(dateColumn), QStringLiteral("Created") }) {
-        const QString text = h.raw(column);
-        if (!Staged::calendarDate(text)) {
-            *bad = column + " " + Staged::shown(text) + " is not a date (yyyy/mm/dd)";
-            return false;
-        }
-    }
-    return true;
-}
-
 bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements,
                                       QString *bad)
 {
@@ -333,7 +313,7 @@ bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &
         *bad = QString::fromLatin1(column) + " holds no number";
         return false;
     };
-    if (!datesOf(h, "INVDATE", bad))
+    if (!Staged::datesOf(h, { "INVDATE", "Created" }, bad))
         return false;
     HeaderValues v;
     v.docNo = h.raw("DOCUMENT");
@@ -452,7 +432,7 @@ bool InvoiceImport::saleStatements(const DocumentRow &doc, const RunContext &con
                                    const QString &drCr, QStringList *statements, QString *bad)
 {
     const FieldReader h(doc);
-    if (!datesOf(h, "DATE", bad))
+    if (!Staged::datesOf(h, { "DATE", "Created" }, bad))
         return false;
     HeaderValues v;
     v.txTp = txTp;

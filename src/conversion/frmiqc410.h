@@ -95,8 +95,6 @@ protected:
 private:
     QString invoiceWhere() const;
     QString salesWhere() const;
-    // False with *bad when the document date column or Created is no calendar date.
-    static bool datesOf(const FieldReader &h, const char *dateColumn, QString *bad);
     // A document's statements; false with the column holding no number.
     bool invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements, QString *bad);
     bool saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp, const QString &drCr,

@@ -1,6 +1,8 @@
 #include "stagednumbers.h"
 #include "platform/readquery.h"
+#include "run/fieldreader.h"
 #include "run/runsummary.h"
+#include "session/commonfunctions.h"
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -46,6 +48,18 @@ bool calendarDate(const QString &text)
     if (m.captured(4).isEmpty())
         return true;
     return m.captured(4).toInt() < 24 && m.captured(5).toInt() < 60 && m.captured(6).toInt() < 60;
+}
+
+bool datesOf(const FieldReader &row, const QStringList &columns, QString *bad)
+{
+    for (const QString &column : columns) {
+        const QString text = row.raw(column);
+        if (!calendarDate(text)) {
+            *bad = column + " " + shown(text) + " is not a date (yyyy/mm/dd)";
+            return false;
+        }
+    }
+    return true;
 }
 
 QString shown(const QString &text)
@@ -104,6 +118,21 @@ bool findTwice(DbConnection &connection, const QString &from, const QList<Header
             return true;
         }
         q.close();
+    }
+    return true;
+}
+
+bool headersOnce(DbConnection &connection, const QString &table, const QString &from, const QList<HeaderKey> &keys,
+                 const QString &unit, const QString &routine)
+{
+    QString twice;
+    if (!findTwice(connection, from, keys, &twice)) {
+        sfg_ErrorDlg("999999", "SQL Error on Table: " + table + " :-\r" + twice, unit, routine);
+        return false;
+    }
+    if (!twice.isEmpty()) {
+        sfg_ErrorDlg("999999", table + ": " + twice + ". Nothing was changed.", unit, routine);
+        return false;
     }
     return true;
 }

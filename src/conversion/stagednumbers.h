@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class DbConnection;
+class FieldReader;
 struct RunSummary;
 
 namespace Staged {
@@ -31,6 +32,11 @@ QString dayExpression(const QString &column);
 // is none.
 bool calendarDate(const QString &text);
 
+// Whether every one of `columns` of a row holds a calendar date; false with
+// *bad naming the first that does not ("INVDATE "2026/20/01" is not a date
+// (yyyy/mm/dd)").
+bool datesOf(const FieldReader &row, const QStringList &columns, QString *bad);
+
 // A staging or export text as a message quotes it: in double quotes, each
 // control character (NUL included) as \xNN, at most 40 characters.
 QString shown(const QString &text);
@@ -52,6 +58,11 @@ struct HeaderKey
 // or names the first such key and how often it occurs ("the header NUMBER
 // "12" occurs 2 times"); false with the database's message in *found.
 bool findTwice(DbConnection &connection, const QString &from, const QList<HeaderKey> &keys, QString *found);
+// True when no key of `table`'s headers among `from` occurs twice; else the
+// error window (unit, routine) names it, or the database's message, and the
+// run must not start.
+bool headersOnce(DbConnection &connection, const QString &table, const QString &from, const QList<HeaderKey> &keys,
+                 const QString &unit, const QString &routine);
 
 // Documents a run left out, named for its closing message and its summary.
 struct NamedDocuments
