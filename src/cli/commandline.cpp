@@ -434,6 +434,9 @@ bool useDemoWorkstation(const QString &folder)
 
 int runCommand(const ProgramOptions &o)
 {
+    // A command is run only on arguments it can take: the usage otherwise.
+    if (o.help || !o.error.isEmpty() || !checkCommand(o).isEmpty())
+        return reportUsage(o);
     if (o.command == kDemo)
         return demoCommand(o);
     if (o.command == kConvert)

@@ -2,7 +2,7 @@
 // What the commands that run a form share: the form looked up in the
 // catalogue by command and code, the run's display on standard error, the
 // summary line on standard output and the exit status of a run.
-#include "commandline.h"
+#include "programoptions.h"
 #include "run/formentry.h"
 #include "run/rundisplay.h"
 

@@ -1,6 +1,7 @@
 #include "commandsession.h"
 #include "commandprogress.h"
 #include "login/loginwindowlogic.h"
+#include "login/sessionview.h"
 #include "login/startup.h"
 #include "messaging/birthdaysms.h"
 #include "platform/sqllog.h"
@@ -163,8 +164,9 @@ bool CommandSession::logIn()
     const TLoginWindowLogic::Outcome outcome =
         login.btnOKClick(database, asTyped(m_options.user), asTyped(m_password));
     if (outcome.close) {
-        m_progress.message("Logged in to " + database + " as " + gUserCode + " (company " + gCO + ", branch " + gBranch
-                           + (SqlLog::dryRun() ? "; dry run: nothing is written)" : ")"));
+        const SessionView session = SessionView::current();
+        m_progress.message("Logged in to " + database + " as " + session.userCode + " (company " + session.co
+                           + ", branch " + session.branch + (SqlLog::dryRun() ? "; dry run: nothing is written)" : ")"));
         return true;
     }
     if (mustChange)

@@ -4,7 +4,7 @@
 // the dry run, the program's own start-up with a headless login, and the
 // connections closed at the end.
 #include "session/recordingdialogs.h"
-#include "cli/commandline.h"
+#include "cli/programoptions.h"
 #include <functional>
 
 class CommandProgress;

@@ -39,7 +39,7 @@ int cmd_Convert(const ProgramOptions &options)
 {
     FormArguments given;
     if (!formArguments(QStringLiteral("convert"), options, &given))
-        return reportUsage(options);
+        return ExitUsage;   // refused by the dispatcher before (runCommand)
     const FormSpec *form = given.form;
     const QString file = given.file;
 
@@ -74,7 +74,7 @@ int cmd_Convert(const ProgramOptions &options)
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
-    RunCore run(*member, rows, company, display);
+    RunCore run(*member, rows, company, display, RunContext::fromSession());
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(file).absoluteFilePath());
     if (options.allOrNothing)

@@ -5,7 +5,7 @@
 // (confirmation answered yes, clearing, every record, the same statements,
 // error files and stop on a failed batch). Progress and messages go to
 // standard error; the last line on standard output is the summary.
-#include "commandline.h"
+#include "programoptions.h"
 
 // The exit status (CommandExit).
 int cmd_Convert(const ProgramOptions &options);

@@ -12,7 +12,7 @@ int cmd_Load(const ProgramOptions &options)
 {
     FormArguments given;
     if (!formArguments(QStringLiteral("load"), options, &given))
-        return reportUsage(options);
+        return ExitUsage;   // refused by the dispatcher before (runCommand)
 
     CommandProgress progress;
     CommandSession session(options, progress);
@@ -40,7 +40,7 @@ int cmd_Load(const ProgramOptions &options)
     const std::unique_ptr<FileLineRows> lines = load.fileRows(given.file);
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
-    RunCore run(load, *lines, staging, display);
+    RunCore run(load, *lines, staging, display, RunContext::fromSession());
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(QFileInfo(given.file).absoluteFilePath());
     if (options.allOrNothing)

@@ -7,7 +7,7 @@
 // standard error; the last line on standard output is the summary (rows read:
 // the file's lines; rows written: the lines loaded; failures: the lines
 // rejected or failed).
-#include "commandline.h"
+#include "programoptions.h"
 
 // The exit status (CommandExit): 0 every line loaded, 1 otherwise.
 int cmd_Load(const ProgramOptions &options);

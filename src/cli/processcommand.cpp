@@ -70,7 +70,7 @@ int cmd_Process(const ProgramOptions &options)
 {
     const FormSpec *form = options.arguments.isEmpty() ? nullptr : commandForm("process", options.arguments.first());
     if (!form)
-        return reportUsage(options);
+        return ExitUsage;   // refused by the dispatcher before (runCommand)
     const ClearOption clear = commandClearing(*form, options.clear);
 
     CommandProgress progress;
@@ -79,6 +79,9 @@ int cmd_Process(const ProgramOptions &options)
         return status;
     QElapsedTimer clock;
     clock.start();
+
+    // What the run needs from the session, taken once.
+    const RunContext context = RunContext::fromSession();
 
     // The window opens, then the choices are made.
     const std::unique_ptr<StagedMember> member = stagedMember(*form);
@@ -94,7 +97,7 @@ int cmd_Process(const ProgramOptions &options)
         progress.message("Extract from : " + (member->fromDate().isEmpty() ? QStringLiteral("(no limit)") : member->fromDate()));
     if (clear == ClearOption::Truncate)
         progress.message("note: "
-                         + member->clearingBatches(RunContext::fromSession()).truncate.join(", ").simplified()
+                         + member->clearingBatches(context).truncate.join(", ").simplified()
                          + ": the rows of every company are cleared");
     if (!member->prepare()) {
         RunSummary summary = unstartedRun(form->code, RunSummary::Outcome::NotStarted, clock);
@@ -103,10 +106,10 @@ int cmd_Process(const ProgramOptions &options)
     }
 
     // Process, the question answered yes.
-    const std::unique_ptr<RowSource> rows = member->makeSource();
+    const std::unique_ptr<RowSource> rows = member->makeSource(context);
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
-    RunCore run(*member, *rows, company, display);
+    RunCore run(*member, *rows, company, display, context);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     if (options.allOrNothing)
         run.setAllOrNothing(true);

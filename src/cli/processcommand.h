@@ -5,7 +5,7 @@
 // opens, the choices given replace the window's defaults, and Process runs
 // (the question answered yes). Progress and messages go to standard error;
 // the last line on standard output is the summary.
-#include "commandline.h"
+#include "programoptions.h"
 #include "run/formentry.h"
 
 // Why --doc-type or --from cannot be used with the form; empty when they can.

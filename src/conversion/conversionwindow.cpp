@@ -191,7 +191,7 @@ void TConversionWindow::dxProcessClick()
         return;
     GridRows rows(m_model->table());
     BatchTarget company(BatchTarget::Database::Company);
-    RunCore run(*m_member, rows, company, *this);
+    RunCore run(*m_member, rows, company, *this, RunContext::fromSession());
     run.setInputName(m_loadedFile);
     run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);

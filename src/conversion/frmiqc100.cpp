@@ -1,5 +1,4 @@
 #include "frmiqc100.h"
-#include "login/vatrates.h"
 #include "run/fieldreader.h"
 #include "run/insertbuilder.h"
 #include "run/runcontext.h"
@@ -46,7 +45,7 @@ QString STKMasterImport::masterInsert(const Row &row, const RunContext &context)
     const auto number = [&](int col) { return field.number(col); };
     const QString code = stockCode(field);
     const QString vatCode = vatCodeOf(field);
-    const double factor = sfslv_VATRateOn(vatCode, context.rowDate) / 100 + 1;
+    const double factor = context.vatRateOn(vatCode, context.rowDate) / 100 + 1;
     const auto incl = [factor](double excl) { return sfg_RoundTo(2, factor * excl); };
     const double lastCost = number(47);
     const double avgCost = number(46);

@@ -102,10 +102,9 @@ QStringList GRVImport::inputKeyQueries() const
              + whereClause() + " ORDER BY H.DOCUMENT, H.RecID " };
 }
 
-std::unique_ptr<RowSource> GRVImport::makeSource()
+std::unique_ptr<RowSource> GRVImport::makeSource(const RunContext &context)
 {
-    const RunContext session = RunContext::fromSession();
-    return std::make_unique<DocumentRows>(TnData::instance().SalvernVPN, documentQuery(session.co, session.stkBranch),
+    return std::make_unique<DocumentRows>(TnData::instance().SalvernVPN, documentQuery(context.co, context.stkBranch),
                                           countQuery(), "HdrRecID", "LineRecID");
 }
 

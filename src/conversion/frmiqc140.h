@@ -45,7 +45,7 @@ public:
     void setFromDate(const QString &text) override { m_from = text; }
     QString fromDate() const override { return m_from; }
     bool prepare() override;
-    std::unique_ptr<RowSource> makeSource() override;
+    std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
 
     DocType docType = DocType::All;
     // Filled when the window is shown: the receipts on file and the earliest

@@ -34,8 +34,9 @@ void STKTxanImport::windowShown()
     q.close();
 }
 
-std::unique_ptr<RowSource> STKTxanImport::makeSource()
+std::unique_ptr<RowSource> STKTxanImport::makeSource(const RunContext &context)
 {
+    Q_UNUSED(context)
     // Only the columns the conversion reads: every row of a large table is
     // turned into text column by column.
     return std::make_unique<QueryRows>(
@@ -58,7 +59,7 @@ bool STKTxanImport::beforeRun(RunContext &context)
     // date (the reason has been shown) nothing is written.
     if (!context.takeRunStamp())
         return false;
-    lookups.startRun(context.runDate);
+    lookups.startRun(context);
     notNumbers = 0;
     notNumberList.clear();
     return true;

@@ -32,7 +32,7 @@ public:
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
     RunMessage finalMessage(const RunSummary &summary) const override;
     void afterRun(RunSummary &summary) override;
-    std::unique_ptr<RowSource> makeSource() override;
+    std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
 
     // The transaction type of an IQ code (TCODE trimmed) and side (DC as it
     // stands); empty for a combination it does not know.

@@ -5,7 +5,6 @@
 #include "run/insertbuilder.h"
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
-#include "session/settings.h"
 
 namespace {
 QString account(const FieldReader &field) { return field.raw(0, 10); }
@@ -18,9 +17,8 @@ ClearingBatches DEBMasterImport::clearingBatches(const RunContext &context) cons
 
 bool DEBMasterImport::beforeRun(RunContext &context)
 {
-    Q_UNUSED(context)
-    stokvelPswd = sfg_WorkstationSetting("IQConvert", "StokvelPswd", QStringLiteral("0"));
-    eCommPswd = sfg_WorkstationSetting("IQConvert", "ECommPswd", QStringLiteral("0"));
+    stokvelPswd = context.stokvelPswd;
+    eCommPswd = context.eCommPswd;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "frmiqc300.h"
 #include "crdtxan.h"
-#include "login/sysparams.h"
 #include "agedbalance.h"
 #include "run/fieldreader.h"
 #include "run/insertbuilder.h"
@@ -24,11 +23,10 @@ const QList<int> &CRDMasterImport::branchInfoParams()
 
 bool CRDMasterImport::beforeRun(RunContext &context)
 {
-    Q_UNUSED(context)
     // The parameters are loaded at login and do not change during a run.
     params.clear();
     for (int number : branchInfoParams())
-        params << sfslv_GetParam(QStringLiteral("CRD"), number);
+        params << (context.param ? context.param(QStringLiteral("CRD"), number) : QString());
     return true;
 }
 

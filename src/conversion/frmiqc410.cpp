@@ -222,8 +222,9 @@ QStringList InvoiceImport::inputKeyQueries() const
                  + " ORDER BY S.SALENUM, S.RecID " };
 }
 
-std::unique_ptr<RowSource> InvoiceImport::makeSource()
+std::unique_ptr<RowSource> InvoiceImport::makeSource(const RunContext &context)
 {
+    Q_UNUSED(context)
     std::vector<std::unique_ptr<DocumentRows>> stages;
     DbConnection &staging = TnData::instance().SalvernVPN;
     stages.push_back(
@@ -260,7 +261,7 @@ bool InvoiceImport::beforeRun(RunContext &context)
     // Today's VAT rates of the till sales.
     if (!context.takeRunStamp())
         return false;
-    m_rates.startRun(context.runDate);
+    m_rates.startRun(context);
     if (runStarted)
         runStarted(context.runTime);
     return true;

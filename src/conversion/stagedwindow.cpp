@@ -163,9 +163,10 @@ void TStagedWindow::dxProcessClick()
     applyChoices();
     if (!m_member->prepare())
         return;
-    const std::unique_ptr<RowSource> rows = m_member->makeSource();
+    const RunContext context = RunContext::fromSession();
+    const std::unique_ptr<RowSource> rows = m_member->makeSource(context);
     BatchTarget company(BatchTarget::Database::Company);
-    RunCore run(*m_member, *rows, company, *this);
+    RunCore run(*m_member, *rows, company, *this, context);
     run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));

@@ -43,8 +43,8 @@ public:
     virtual bool prepare() { return true; }
     // Told when a confirmed run starts: the time it started ("hh:mm:ss").
     std::function<void(const QString &)> runStarted;
-    // The rows of a run, as the choices stand.
-    virtual std::unique_ptr<RowSource> makeSource() = 0;
+    // The rows of a run, as the choices stand, for the run's context.
+    virtual std::unique_ptr<RowSource> makeSource(const RunContext &context) = 0;
 
     // The staging database: a run holds it shared while it reads.
     DbConnection *readsFrom() const override;

@@ -1,14 +1,16 @@
 #include "txanlookups.h"
-#include "login/lookups.h"
-#include "login/vatrates.h"
 #include "run/runcontext.h"
 #include "run/rowsource.h"
 #include "session/commonfunctions.h"
 #include "stagednumbers.h"
 
-void TxanLookups::startRun(const QString &runDate)
+void TxanLookups::startRun(const RunContext &context)
 {
-    m_runDate = runDate;
+    m_runDate = context.runDate;
+    m_findPeriod = context.findPeriod;
+    m_description = context.txDescription;
+    m_rateOn = context.vatRateOn;
+    m_rate = context.vatRate;
     m_periods.clear();
     m_descriptions.clear();
     m_rates.clear();
@@ -24,7 +26,7 @@ int TxanLookups::period(const QString &date, bool *ok)
             return *it;
     }
     int ap = 0;
-    const bool found = sld_FindPeriod(date, &ap);
+    const bool found = m_findPeriod ? m_findPeriod(date, &ap) : true;
     m_lastPeriodFailed = !found;
     if (ok)
         *ok = found;
@@ -36,10 +38,10 @@ int TxanLookups::period(const QString &date, bool *ok)
 QString TxanLookups::description(const QString &txTp)
 {
     if (!caching)
-        return sld_GetTxDesc(txTp);
+        return m_description ? m_description(txTp) : QString();
     if (const auto it = m_descriptions.constFind(txTp); it != m_descriptions.constEnd())
         return *it;
-    const QString text = sld_GetTxDesc(txTp);
+    const QString text = m_description ? m_description(txTp) : QString();
     m_descriptions.insert(txTp, text);
     return text;
 }
@@ -47,10 +49,10 @@ QString TxanLookups::description(const QString &txTp)
 double TxanLookups::vatRate(const QString &vatCode)
 {
     if (!caching)
-        return sfslv_GetVATRate(vatCode, QString());
+        return m_rate ? m_rate(vatCode) : 0.0;
     if (const auto it = m_rates.constFind(vatCode); it != m_rates.constEnd())
         return *it;
-    const double rate = sfslv_VATRateOn(vatCode, m_runDate);
+    const double rate = m_rateOn ? m_rateOn(vatCode, m_runDate) : 0.0;
     m_rates.insert(vatCode, rate);
     return rate;
 }
@@ -58,7 +60,7 @@ double TxanLookups::vatRate(const QString &vatCode)
 bool TxanImport::beforeRun(RunContext &context)
 {
     context.takeRunStamp();
-    lookups.startRun(context.runDate);
+    lookups.startRun(context);
     return true;
 }
 

@@ -12,12 +12,14 @@
 #include "run/runmember.h"
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class TxanLookups
 {
 public:
-    // Forgets what an earlier run found; rates are taken on runDate.
-    void startRun(const QString &runDate);
+    // Forgets what an earlier run found; asks the run's look-ups, rates
+    // being taken on its runDate.
+    void startRun(const RunContext &context);
 
     // *ok (when given) false when the look-up failed (shown): the 0 it
     // gives then is no answer.
@@ -31,6 +33,10 @@ public:
 
 private:
     QString m_runDate;
+    std::function<bool(const QString &date, int *ap)> m_findPeriod;
+    std::function<QString(const QString &txTp)> m_description;
+    std::function<double(const QString &vatCode, const QString &date)> m_rateOn;
+    std::function<double(const QString &vatCode)> m_rate;
     bool m_lastPeriodFailed = false;
     QHash<QString, int> m_periods;
     QHash<QString, QString> m_descriptions;

@@ -73,13 +73,15 @@ int sld_GetPeriod(const QString &xDate)
     return ap;
 }
 
-bool sld_FindPeriod(const QString &xDate, int *ap)
+bool sld_FindPeriod(const QString &xDate, int *ap) { return sld_FindPeriodOf(gCO, xDate, ap); }
+
+bool sld_FindPeriodOf(const QString &xCO, const QString &xDate, int *ap)
 {
     *ap = 0;
     sfg_ResetParamFields(QString());
     ReadQuery &q = companyLoadQuery();
     q.add("SELECT * FROM SYSAP WITH (NOLOCK) ");
-    q.add(" WHERE [CO] = " + sfg_Quoted(gCO));
+    q.add(" WHERE [CO] = " + sfg_Quoted(xCO));
     q.add("   AND [FromDate] <= " + sfg_Quoted(xDate));
     q.add("   AND [ToDate] >= " + sfg_Quoted(xDate));
     if (!openOrReport(q, "800009", "SQL Error on Table: SYSAP :-", "sld_GetPeriod"))
@@ -122,14 +124,16 @@ int sld_GetPrevAP(int xAP, int xAPCnt)
     return result;
 }
 
-QString sld_GetTxDesc(const QString &xTxTp)
+QString sld_GetTxDesc(const QString &xTxTp) { return sld_GetTxDescOf(gSuite, xTxTp); }
+
+QString sld_GetTxDescOf(const QString &xSuite, const QString &xTxTp)
 {
     sfg_ResetParamFields(QString());
     ReadQuery &q = TcData::instance().vcLoadQuery1;
     q.close();
     q.clear();
     q.add("SELECT * FROM vcSysTxTp WITH (NOLOCK)");
-    q.add(" WHERE [Suite] = " + sfg_Quoted(gSuite));
+    q.add(" WHERE [Suite] = " + sfg_Quoted(xSuite));
     q.add(" AND [TxTp] = " + sfg_Quoted(xTxTp));
     if (!openOrReport(q, "800016", "SQL Error on Table: vcSysTxTp :-", "sld_GetTxDesc"))
         return QString();

@@ -15,9 +15,13 @@ int sld_GetPeriod(const QString &xDate);
 // The same, telling a failed look-up (shown, *ap 0) from a date in no
 // period: false when the look-up failed.
 bool sld_FindPeriod(const QString &xDate, int *ap);
+// The same for a company of one's choosing (sld_FindPeriod: the session's).
+bool sld_FindPeriodOf(const QString &xCO, const QString &xDate, int *ap);
 // The period xAPCnt periods before xAP (0 when none); gIParam1, gSParam1..3.
 int sld_GetPrevAP(int xAP, int xAPCnt);
 // The description of a transaction type; gSParam1..5 its flags.
 QString sld_GetTxDesc(const QString &xTxTp);
+// The same for a suite of one's choosing (sld_GetTxDesc: the session's).
+QString sld_GetTxDescOf(const QString &xSuite, const QString &xTxTp);
 // A branch's name; gSParam1..12 its details.
 QString sld_GetBranchName(const QString &xCO, const QString &xBranch);

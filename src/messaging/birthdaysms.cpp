@@ -5,8 +5,8 @@
 #include "platform/readquery.h"
 #include "session/blockingcall.h"
 #include "session/commonfunctions.h"
+#include "run/runcontext.h"
 #include "session/datamodules.h"
-#include "session/sessionstate.h"
 #include <QList>
 
 namespace {
@@ -20,12 +20,12 @@ struct Employee
     int messagesToday = 0;
 };
 
-bool record(const Employee &e, const QString &today)
+bool record(const RunContext &session, const Employee &e, const QString &today)
 {
     sfg_AddSQL("INSERT INTO EMPTxans ( "
                "[CO], [Branch], [EmplNo], [TranDate], [TxTp], [Details], [Reference], [DrCr], [Amount]"
                " ) VALUES ( "
-                   + QStringList{ q(gCO), q(gBranch), q(e.number), q(today), q(kTxTp), q(e.cellPhone), q(e.idNo),
+                   + QStringList{ q(session.co), q(session.branch), q(e.number), q(today), q(kTxTp), q(e.cellPhone), q(e.idNo),
                                   q(QString()), q("0") }
                          .join(",")
                    + ")",
@@ -34,7 +34,7 @@ bool record(const Employee &e, const QString &today)
 }
 }
 
-bool sli_Process_Employee_Birthday_SMS()
+bool sli_Process_Employee_Birthday_SMS(const RunContext &session)
 {
     sli_BirthdayReport = BirthdayReport{};
     const QString today = sfg_Date(0);
@@ -54,8 +54,8 @@ bool sli_Process_Employee_Birthday_SMS()
         " AND T1.[EmplNo] = T0.[EmplNo]",
         " AND T1.[TranDate] = " + q(today),
         " AND T1.[TxTp] = " + q(kTxTp),
-        " WHERE T0.[CO] = " + q(gCO),
-        " AND T0.[Branch] = " + q(gBranch),
+        " WHERE T0.[CO] = " + q(session.co),
+        " AND T0.[Branch] = " + q(session.branch),
         " AND SUBSTRING(T0.[BirthDate], 6, 5) = SUBSTRING(" + q(today) + ", 6, 5)",
         " GROUP BY T0.[EmplNo], T0.[EmplName], T0.[BirthDate], T0.[IDNo], T0.[Telephone], T0.[CellPhone]",
         " ORDER BY [EmplName]",
@@ -85,12 +85,12 @@ bool sli_Process_Employee_Birthday_SMS()
             ++report.notAttempted;
             continue;
         }
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = kTxTp;
         syssms_Account = e.number;
         syssms_AccName = e.name;
         syssms_TranDate = e.birthDate;
-        const bool processed = syssms_SendSMS();
+        const bool processed = syssms_SendSMS(session);
         const SmsTally &tally = syssms_Tally;
         gatewayDown = tally.timedOut > 0;
         if (!processed || tally.sent == 0) {
@@ -99,7 +99,7 @@ bool sli_Process_Employee_Birthday_SMS()
                 ++report.notConfigured;
             continue;
         }
-        if (!record(e, today))
+        if (!record(session, e, today))
             return false;
         ++report.recorded;
     }
@@ -112,6 +112,6 @@ void syssms_InstallBirthdayStep()
         // The whole step counts as one call: between two messages the window
         // messages run too.
         BlockingCall busy;
-        return sli_Process_Employee_Birthday_SMS();
+        return sli_Process_Employee_Birthday_SMS(RunContext::fromSession());
     });
 }

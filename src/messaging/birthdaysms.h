@@ -5,6 +5,8 @@
 // A message is recorded (EMPTxans) only when the gateway took at least one
 // message for the employee, so a login after a failure tries again.
 
+struct RunContext;
+
 // What the last run came to, employee by employee.
 struct BirthdayReport
 {
@@ -17,10 +19,10 @@ struct BirthdayReport
 };
 inline BirthdayReport sli_BirthdayReport;
 
-// Sends the birthday messages of the logged-in branch. False when there is no
+// Sends the birthday messages of the session's branch. False when there is no
 // birthday today, on a database error (reported), or when a time-out of the
 // gateway cut the run short; the login does not look at it.
-bool sli_Process_Employee_Birthday_SMS();
+bool sli_Process_Employee_Birthday_SMS(const RunContext &session);
 
 // Makes the login's birthday step send them: the desktop start-up and every
 // command that logs in call it before the login.

@@ -1,11 +1,10 @@
 #include "syssendsms.h"
 #include "syscomms.h"
 #include "login/reportedquery.h"
-#include "login/systemcontext.h"
 #include "platform/readquery.h"
+#include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
-#include "session/sessionstate.h"
 #include <QList>
 #include <QStringList>
 
@@ -103,12 +102,12 @@ bool openOr(ReadQuery &query, const QStringList &lines, const QString &table, co
 }
 
 // Kinds "O" and "U": the users registered for the type with a cell number.
-bool sendToUsers(const QString &kind)
+bool sendToUsers(const RunContext &session, const QString &kind)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     if (!openOr(query,
                 { "SELECT T0.*, T1.CellNo ", " FROM SysUserSMS T0 WITH (NOLOCK) ", " INNER JOIN SysUser T1 WITH (NOLOCK) ",
-                  " ON T0.UserCode = T1.UserCode ", " WHERE T0.CO = " + q(gCO), " AND T0.Branch = " + q(gBranch),
+                  " ON T0.UserCode = T1.UserCode ", " WHERE T0.CO = " + q(session.co), " AND T0.Branch = " + q(session.branch),
                   " AND T0.TxTp = " + q(syssms_TxTp), " AND T0.MsgType = " + q(kind), " AND T1.CellNo <> " + q("") },
                 "SysUserSMS", "syssms_GetUsers"))
         return false;
@@ -120,7 +119,7 @@ bool sendToUsers(const QString &kind)
         if (number.trimmed().isEmpty())
             continue;
         if (syssms_MsgType.trimmed() == "O")
-            syssms_Create_OTP_Request(number);
+            syssms_Create_OTP_Request(session, number);
         sendTo(number);
     }
     return true;
@@ -128,12 +127,12 @@ bool sendToUsers(const QString &kind)
 
 // Kinds "C" and "N": the customer's contacts flagged for transaction
 // messages ("C") or for one-time passwords ("N"), in priority order.
-bool sendToContacts(bool forPasswords)
+bool sendToContacts(const RunContext &session, bool forPasswords)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     if (!openOr(query,
                 { "SELECT Account, Title, Name, Surname, CellPhone, Status ", " FROM DEBContacts WITH (NOLOCK) ",
-                  " WHERE CO = " + q(gCO), " AND Branch = " + q(gDebBranch), " AND Account = " + q(syssms_Account),
+                  " WHERE CO = " + q(session.co), " AND Branch = " + q(session.debBranch), " AND Account = " + q(syssms_Account),
                   (forPasswords ? " AND SMSOTP = " : " AND SMSTxans = ") + q("Y"), " ORDER BY PrtySeq " },
                 "DEBContacts", "sysc_SendSMS_By_TxTp"))
         return false;
@@ -144,7 +143,7 @@ bool sendToContacts(bool forPasswords)
     for (const QString &number : numbers) {
         if (forPasswords) {
             if (syssms_MsgType.trimmed() == "O")
-                syssms_Create_OTP_Request(number);
+                syssms_Create_OTP_Request(session, number);
             sendTo(number);   // a blank number is refused by the check of the number
         } else if (!number.trimmed().isEmpty()) {
             sendTo(number);
@@ -155,7 +154,7 @@ bool sendToContacts(bool forPasswords)
 
 // Kinds "C" and "N" of "VIP" types: the first member whose card or cell
 // number is the account; always with a one-time-password request.
-bool sendToVipMember(bool forPasswords)
+bool sendToVipMember(const RunContext &session, bool forPasswords)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     const QString account = q(syssms_Account);
@@ -173,7 +172,7 @@ bool sendToVipMember(bool forPasswords)
     }
     const QString number = query.text("CellNo");
     query.close();
-    syssms_Create_OTP_Request(number);
+    syssms_Create_OTP_Request(session, number);
     sendTo(number);
     return true;
 }
@@ -184,7 +183,7 @@ struct MessageRow
 };
 }
 
-void syssms_Init()
+void syssms_Init(const RunContext &session)
 {
     for (QString *field : { &syssms_TxTp, &syssms_TxTpKey, &syssms_MsgType, &syssms_Account, &syssms_AccName,
                             &syssms_TranDate, &syssms_DocNo, &syssms_RefNo, &syssms_Details, &syssms_AddText,
@@ -192,10 +191,10 @@ void syssms_Init()
         field->clear();
     syssms_Amount = syssms_Balance = 0;
     syssms_OTP = 0;
-    syssms_User = gUserCode;
+    syssms_User = session.userCode;
 }
 
-bool syssms_SendSMS()
+bool syssms_SendSMS(const RunContext &session)
 {
     syssms_ReturnMsg.clear();
     syssms_Tally = SmsTally{};
@@ -208,7 +207,7 @@ bool syssms_SendSMS()
     const QString kinds = syssms_MsgType.trimmed() == "O" ? " AND [MsgType] IN (" + q("O") + "," + q("N") + ")"
                                                           : " AND [MsgType] <> " + q("O");
     if (!openOr(query,
-                { "SELECT * FROM SysTxanSMS WITH (NOLOCK) ", " WHERE [CO] = " + q(gCO), " AND [Branch] = " + q(gBranch),
+                { "SELECT * FROM SysTxanSMS WITH (NOLOCK) ", " WHERE [CO] = " + q(session.co), " AND [Branch] = " + q(session.branch),
                   " AND [TxTp] = " + q(syssms_TxTp), kinds },
                 "SysTxanSMS", "syssms_GetTxTp"))
         return false;
@@ -231,11 +230,11 @@ bool syssms_SendSMS()
             continue;
         bool ok = true;
         if (row.kind == "O" || row.kind == "U")
-            ok = sendToUsers(row.kind);
+            ok = sendToUsers(session, row.kind);
         else if (row.kind == "C")
-            ok = vip ? sendToVipMember(false) : sendToContacts(false);
+            ok = vip ? sendToVipMember(session, false) : sendToContacts(session, false);
         else if (row.kind == "N")
-            ok = vip ? sendToVipMember(true) : sendToContacts(true);
+            ok = vip ? sendToVipMember(session, true) : sendToContacts(session, true);
         if (!ok)
             return false;
     }
@@ -276,11 +275,11 @@ QString syssms_Make_Message(const QString &xTemplate)
     return message;
 }
 
-bool syssms_Create_OTP_Request(const QString &xCellNo)
+bool syssms_Create_OTP_Request(const RunContext &session, const QString &xCellNo)
 {
-    const QStringList values{ q(gCO),         q(gBranch),    q(syssms_TxTp), q(syssms_TxTpKey),
-                              q("0"),         q(QString::number(syssms_OTP)), q(xCellNo),
-                              q(sfg_Date(0)), q(sfg_Time()), q(gUserCode),   q(gPCName),
+    const QStringList values{ q(session.co),    q(session.branch), q(syssms_TxTp),     q(syssms_TxTpKey),
+                              q("0"),           q(QString::number(syssms_OTP)), q(xCellNo),
+                              q(sfg_Date(0)),   q(sfg_Time()),    q(session.userCode), q(session.pcName),
                               q(""),          q(""),         q(""),          q(syssms_Message) };
     sfg_AddSQL("INSERT INTO SysTxanOTP ( "
                "[CO], [Branch], [TxTp], [TxTpKey], [Status], [OTP], [CellNo], [ReqDate], [ReqTime],  "

@@ -8,6 +8,8 @@
 // A caller initialises the context, fills it, sends, and reads the outcome.
 #include <QString>
 
+struct RunContext;
+
 // The message context (syssms_Init empties it).
 inline QString syssms_TxTp;       // transaction type; required
 inline QString syssms_TxTpKey;    // key of the transaction, kept with one-time-password requests
@@ -33,19 +35,22 @@ struct SmsTally
 };
 inline SmsTally syssms_Tally;
 
-// Empties the context; the user becomes the logged-in user.
-void syssms_Init();
+// Empties the context; the user becomes the session's user.
+void syssms_Init(const RunContext &session);
 
 // Sends every message configured for the context: true when the message rows
 // were found and processed without a database error, whatever the gateway
 // made of each message (see syssms_Tally). After a time-out of the gateway the
-// rest of the messages are not attempted.
-bool syssms_SendSMS();
+// rest of the messages are not attempted. The messages and their recipients
+// are those of the session's company and branch (the customer's contacts:
+// of its debtors' branch).
+bool syssms_SendSMS(const RunContext &session);
 
 // The template with its tags filled (see the table in the source), then "&"
 // turned into "n" and every "H" into "h".
 QString syssms_Make_Message(const QString &xTemplate);
 
-// Writes a one-time-password request for a cell number; the result is that of
-// the write (callers go on regardless).
-bool syssms_Create_OTP_Request(const QString &xCellNo);
+// Writes a one-time-password request for a cell number, of the session's
+// company, branch, user and workstation; the result is that of the write
+// (callers go on regardless).
+bool syssms_Create_OTP_Request(const RunContext &session, const QString &xCellNo);

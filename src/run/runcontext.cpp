@@ -1,7 +1,11 @@
 #include "runcontext.h"
-#include "login/systemcontext.h"
+#include "login/lookups.h"
+#include "login/sessionview.h"
+#include "login/sysparams.h"
+#include "login/vatrates.h"
 #include "session/commonfunctions.h"
-#include "session/sessionstate.h"
+#include "session/datamodules.h"
+#include "session/settings.h"
 #include <QElapsedTimer>
 
 namespace {
@@ -73,25 +77,45 @@ QString WorkstationTime::time()
     return m_text;
 }
 
-RunContext RunContext::fromSession()
+RunContext RunContext::fromSession() { return of(SessionView::current()); }
+
+RunContext RunContext::of(const SessionView &session)
 {
     RunContext c;
-    c.co = gCO;
-    c.branch = gBranch;
-    c.stkBranch = gStkBranch;
-    c.debBranch = gDebBranch;
-    c.crdBranch = gCrdBranch;
-    c.ap = gAP;
-    c.apFrom = gAPFrom;
-    c.userCode = gUserCode;
-    c.defAccount = gDefAccount;
-    c.defSalesRep = gDefSalesRep;
-    c.pcName = gPCName;
-    c.version = gVersion;
+    c.co = session.co;
+    c.branch = session.branch;
+    c.stkBranch = session.stkBranch;
+    c.debBranch = session.debBranch;
+    c.crdBranch = session.crdBranch;
+    c.ap = session.ap;
+    c.apFrom = session.apFrom;
+    c.userCode = session.userCode;
+    c.defAccount = session.defAccount;
+    c.defSalesRep = session.defSalesRep;
+    c.pcName = session.pcName;
+    c.version = session.version;
     auto today = std::make_shared<ServerToday>([](QDateTime *now) { return sfg_GetServerDateTime(now); });
     c.serverDate = [today] { return today->date(); };
     auto clock = std::make_shared<WorkstationTime>();
     c.clockTime = [clock] { return clock->time(); };
+
+    c.company = &TgData::instance().Salvern;
+    c.staging = &TnData::instance().SalvernVPN;
+    c.sqlPath = session.sqlPath;
+    c.tempPath = session.tempPath;
+    c.logPath = session.logPath;
+
+    c.commit = CommitPolicy::fromSettings();
+    c.stokvelPswd = sfg_WorkstationSetting("IQConvert", "StokvelPswd", QStringLiteral("0"));
+    c.eCommPswd = sfg_WorkstationSetting("IQConvert", "ECommPswd", QStringLiteral("0"));
+    c.param = [](const QString &scope, int number) { return sfslv_GetParam(scope, number); };
+
+    const QString co = session.co;
+    const QString suite = session.suite;
+    c.findPeriod = [co](const QString &date, int *ap) { return sld_FindPeriodOf(co, date, ap); };
+    c.txDescription = [suite](const QString &txTp) { return sld_GetTxDescOf(suite, txTp); };
+    c.vatRateOn = [](const QString &vatCode, const QString &date) { return sfslv_VATRateOn(vatCode, date); };
+    c.vatRate = [](const QString &vatCode) { return sfslv_GetVATRate(vatCode, QString()); };
     return c;
 }
 
@@ -100,6 +124,14 @@ RunContext RunContext::fixed(const QString &date, const QString &time)
     RunContext c;
     c.serverDate = [date] { return date; };
     c.clockTime = [time] { return time; };
+    c.param = [](const QString &, int) { return QString(); };
+    c.findPeriod = [](const QString &, int *ap) {
+        *ap = 0;
+        return true;
+    };
+    c.txDescription = [](const QString &) { return QString(); };
+    c.vatRateOn = [](const QString &, const QString &) { return 0.0; };
+    c.vatRate = [](const QString &) { return 0.0; };
     return c;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// What the statements of a run are stamped with, taken from the session when
-// the run starts, so that building a row's statements reads no session field
-// (and a test can build them from a context of its own): the company and the
-// branches of the rows, the session's accounting period, the user and
-// workstation of the audit columns, the program's version, and the dates and
-// times of the run and of each row.
+// What a run needs, built once where the run is started (the window, the
+// command) and handed to the run core, so that neither the core nor a member
+// reads a session field (and a test can run from a context of its own): the
+// company and the branches of the rows, the session's accounting period, the
+// user and workstation of the audit columns, the program's version, the
+// dates and times of the run and of each row, the databases, the folders the
+// run writes to, the settings its member takes and the look-ups it asks.
+#include "commitpolicy.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -67,6 +69,9 @@ private:
     QString m_text;
 };
 
+class DbConnection;
+struct SessionView;
+
 struct RunContext
 {
     QString co;          // the session company
@@ -95,10 +100,47 @@ struct RunContext
     std::function<QString()> serverDate;
     std::function<QString()> clockTime;
 
+    // The company database, which the conversions write, and the staging
+    // database, which the loaders write and the staged conversions read.
+    DbConnection *company = nullptr;
+    DbConnection *staging = nullptr;
+
+    // The program's folders the run writes to, each ending in a separator
+    // (empty: nothing is written there): the failed batches of the company
+    // database (SQL), those of the staging database and the loaders' lists
+    // of lines not loaded (temp), the run journal (logs).
+    QString sqlPath;
+    QString tempPath;
+    QString logPath;
+
+    // The settings the members take: how batches are committed, the
+    // passwords given to new stokvel and e-commerce debtors ([IQConvert]
+    // StokvelPswd, ECommPswd), and a system parameter of the session by
+    // scope and number ("CRD", 20; empty when none).
+    CommitPolicy commit;
+    QString stokvelPswd = QStringLiteral("0");
+    QString eCommPswd = QStringLiteral("0");
+    std::function<QString(const QString &scope, int number)> param;
+
+    // The look-ups, for the session's company: the accounting period of a
+    // date (false when the look-up failed, shown; *ap 0 for a date in no
+    // period), the description of a transaction type, the rate of a VAT code
+    // on a date ("yyyy/mm/dd") and as it stands today on the server.
+    std::function<bool(const QString &date, int *ap)> findPeriod;
+    std::function<QString(const QString &txTp)> txDescription;
+    std::function<double(const QString &vatCode, const QString &date)> vatRateOn;
+    std::function<double(const QString &vatCode)> vatRate;
+
     // The session as it stands: the server's date read at most once a
-    // minute (ServerToday), the time from the workstation's clock.
+    // minute (ServerToday), the time from the workstation's clock, the
+    // session's connections and folders, the workstation's settings, the
+    // look-ups on the session's databases.
     static RunContext fromSession();
-    // A context with fixed dates and times, for building statements by hand.
+    // The same for a session given (SessionView::current(): the one logged in).
+    static RunContext of(const SessionView &session);
+    // A context with fixed dates and times, for building statements by hand:
+    // no databases, folders or look-ups (a period look-up finds none, a
+    // description is empty, a rate 0), the default settings.
     static RunContext fixed(const QString &date, const QString &time);
 
     // False when the server's date could not be read.

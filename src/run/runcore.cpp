@@ -8,8 +8,6 @@
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include "session/commonfunctions.h"
-#include "session/datamodules.h"
-#include "session/sessionstate.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -71,21 +69,25 @@ QString describeClearing(const QStringList &statements)
     return parts.join("; ");
 }
 
-bool isStaging(const DbConnection &connection) { return &connection == &TnData::instance().SalvernVPN; }
+bool isStaging(const DbConnection &connection, const RunContext &context) { return &connection == context.staging; }
 
 // "the database company.db", "the staging database staging.db".
-QString databaseWords(const DbConnection &connection)
+QString databaseWords(const DbConnection &connection, const RunContext &context)
 {
-    return (isStaging(connection) ? "the staging database " : "the database ") + connection.databaseName();
+    return (isStaging(connection, context) ? "the staging database " : "the database ") + connection.databaseName();
 }
 }
 
-RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display)
+RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display, const RunContext &context)
     : m_member(member)
     , m_source(source)
     , m_target(target)
     , m_display(display)
+    , m_context(context)
 {
+    // A failed batch is saved under the run's folders.
+    if (!context.sqlPath.isEmpty() || !context.tempPath.isEmpty())
+        m_target.setErrorFile(BatchTarget::errorFileIn(m_target.database(), context.sqlPath, context.tempPath));
 }
 
 RunSummary RunCore::process(ClearOption clear)
@@ -149,7 +151,7 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
         return RunSummary::Outcome::NoData;
     }
 
-    RunContext context = m_context ? *m_context : RunContext::fromSession();
+    RunContext context = m_context;
     const auto clearingOf = [&](const ClearingBatches &batches) {
         return clear == ClearOption::Truncate ? batches.truncate
             : clear == ClearOption::Delete    ? batches.remove
@@ -176,10 +178,10 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     // the form when the run did not end.
     m_clear = clear;
     if (!summary.dryRun)
-        m_journal.begin(m_member.formCode(), m_inputName, clearingName(clear));
+        m_journal.begin(m_member.formCode(), m_inputName, clearingName(clear), RunJournal::pathIn(m_context.logPath));
 
     // Members that size their own batches keep them as their transactions.
-    const CommitPolicy policy = m_policy.value_or(CommitPolicy::fromSettings());
+    const CommitPolicy policy = m_context.commit;
     m_commit = m_member.rowsPerBatch() > 1 ? CommitPolicy::perBatch() : policy;
     m_whole = m_allOrNothing.value_or(policy.allOrNothing);
 
@@ -283,14 +285,14 @@ void RunCore::closeTransaction(RunSummary &summary)
 
 bool RunCore::claimDatabase(RunSummary &summary)
 {
-    const RunContext context = m_context ? *m_context : RunContext::fromSession();
+    const RunContext &context = m_context;
     const QString holder = m_member.formCode() + " on " + (context.pcName.isEmpty() ? QStringLiteral("this workstation") : context.pcName)
         + " (process " + QString::number(QCoreApplication::applicationPid()) + ", started "
         + QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss") + ")";
     const auto refuse = [&](const DbConnection &db, const QString &heldBy, bool readers) {
         summary.stopReason = "Another run is "
-            + (readers ? QStringLiteral("reading ") : isStaging(db) ? QStringLiteral("loading ") : QStringLiteral("writing to "))
-            + databaseWords(db) + ": " + heldBy + ". Nothing was changed; run " + m_member.formCode()
+            + (readers ? QStringLiteral("reading ") : isStaging(db, context) ? QStringLiteral("loading ") : QStringLiteral("writing to "))
+            + databaseWords(db, context) + ": " + heldBy + ". Nothing was changed; run " + m_member.formCode()
             + " again when it has finished.";
         sfg_MessageDlg(summary.stopReason, 0);
         m_lock.release();
@@ -315,7 +317,7 @@ bool RunCore::claimDatabase(RunSummary &summary)
 
 QString RunCore::importCompany(const RunContext &context) const
 {
-    return isStaging(m_target.connection()) ? QString() : context.co;
+    return isStaging(m_target.connection(), context) ? QString() : context.co;
 }
 
 bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContext &context)
@@ -330,7 +332,8 @@ bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContex
     if (clear != ClearOption::None || m_repeated == RepeatedInput::Allow || !m_print.known())
         return true;
     const std::optional<PastImport> past = RunJournal::lastImport(
-        m_member.formCode(), RunLock::identityOf(m_target.connection()), m_company, m_print);
+        m_member.formCode(), RunLock::identityOf(m_target.connection()), m_company, m_print,
+        RunJournal::pathIn(m_context.logPath));
     if (!past)
         return true;
     const QString told = m_print.name + (past->name != m_print.name ? " (then named " + past->name + ")" : QString())

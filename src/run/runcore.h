@@ -40,12 +40,14 @@ class RunMember;
 class RunCore
 {
 public:
-    RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display);
+    // The context is what the run needs besides its rows: what the
+    // statements are stamped with, the databases, the folders a run writes
+    // to (the target's error file and the run journal), the member's
+    // settings and look-ups. Built once by whoever starts the run.
+    RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display, const RunContext &context);
 
-    // The context the statements are stamped with; the session's when not set.
-    void setContext(const RunContext &context) { m_context = context; }
-    // How batches are committed; the workstation's settings when not set.
-    void setCommitPolicy(const CommitPolicy &policy) { m_policy = policy; }
+    // How batches are committed, instead of the context's policy.
+    void setCommitPolicy(const CommitPolicy &policy) { m_context.commit = policy; }
     // The input as the run journal names it (the file's path).
     void setInputName(const QString &name) { m_inputName = name; }
     // All or nothing, whatever the commit policy says.
@@ -130,8 +132,7 @@ private:
     RowSource &m_source;
     BatchTarget &m_target;
     RunDisplay &m_display;
-    std::optional<RunContext> m_context;
-    std::optional<CommitPolicy> m_policy;
+    RunContext m_context;
     CommitPolicy m_commit;
     std::optional<bool> m_allOrNothing;
     bool m_whole = false;          // this run is all or nothing

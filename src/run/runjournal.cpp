@@ -100,7 +100,12 @@ InputPrint InputPrint::ofFile(const QString &path)
     return print;
 }
 
-QString RunJournal::path() { return gLogPath.isEmpty() ? QString() : gLogPath + "RunJournal.txt"; }
+QString RunJournal::path() { return pathIn(gLogPath); }
+
+QString RunJournal::pathIn(const QString &logFolder)
+{
+    return logFolder.isEmpty() ? QString() : logFolder + "RunJournal.txt";
+}
 
 void RunJournal::write(const QString &event, qint64 rows, const QString &extra)
 {
@@ -115,13 +120,13 @@ void RunJournal::write(const QString &event, qint64 rows, const QString &extra)
     f.flush();
 }
 
-void RunJournal::begin(const QString &form, const QString &file, const QString &clearing)
+void RunJournal::begin(const QString &form, const QString &file, const QString &clearing, const QString &journal)
 {
-    m_path = path();
+    m_path = journal;
     if (m_path.isEmpty())
         return;
     if (QFileInfo(m_path).size() > kMaxJournal) {
-        const QString old = gLogPath + "RunJournal.old";
+        const QString old = m_path.chopped(QStringLiteral("txt").size()) + "old";
         QFile::remove(old);
         QFile::rename(m_path, old);
     }

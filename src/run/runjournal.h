@@ -46,9 +46,11 @@ class RunJournal
 public:
     // The journal of the program folder (empty when no folder is set).
     static QString path();
+    // The journal in a logs folder (ending in a separator; empty: none).
+    static QString pathIn(const QString &logFolder);
 
-    // A run starts: nothing is written when there is no program folder.
-    void begin(const QString &form, const QString &file, const QString &clearing);
+    // A run starts: nothing is written when there is no journal.
+    void begin(const QString &form, const QString &file, const QString &clearing, const QString &journal = path());
     // Rows written (committed) so far; written at most once a second.
     void progress(qint64 rowsWritten);
     // What the run read and where it wrote, told before its end: the

@@ -40,15 +40,20 @@ DbConnection &BatchTarget::connection() const
 
 QString BatchTarget::errorFile() const
 {
-    switch (m_database) {
+    return m_errorFile.isEmpty() ? errorFileIn(m_database, gSQLPath, gTempPath) : m_errorFile;
+}
+
+QString BatchTarget::errorFileIn(Database database, const QString &sqlPath, const QString &tempPath)
+{
+    switch (database) {
     case Database::Company:
-        return gSQLPath + "SQLError-Salvern.TXT";
+        return sqlPath + "SQLError-Salvern.TXT";
     case Database::Till:
-        return gSQLPath + "SQLError-TIL.TXT";
+        return sqlPath + "SQLError-TIL.TXT";
     case Database::Staging:
         break;
     }
-    return gTempPath + "SQLError.SQL";
+    return tempPath + "SQLError.SQL";
 }
 
 bool BatchTarget::execute(const QStringList &statements)

@@ -20,8 +20,14 @@ public:
 
     Database database() const { return m_database; }
     DbConnection &connection() const;
-    // The SQL error file under the program folder.
+    // The SQL error file: the one set, else the one under the session's
+    // program folder.
     QString errorFile() const;
+    void setErrorFile(const QString &path) { m_errorFile = path; }
+    // The error file of a database given the program's SQL and temp folders
+    // (each ending in a separator): SQL/SQLError-Salvern.TXT (company),
+    // SQL/SQLError-TIL.TXT (till), TEMP/SQLError.SQL (staging).
+    static QString errorFileIn(Database database, const QString &sqlPath, const QString &tempPath);
 
     // Sends the statements as one transaction; true when committed (or when
     // there is nothing to send).
@@ -58,4 +64,5 @@ private:
     qint64 m_statements = 0;
     qint64 m_failed = 0;
     QString m_lastError;
+    QString m_errorFile;
 };

@@ -81,6 +81,7 @@ TfrmMAIN000::TfrmMAIN000(QWidget *parent)
     connect(switchKey, &QShortcut::activated, this, &TfrmMAIN000::CompanyStatusBarClick);
 
     applyButtonSet(MainButtonSet{});
+    smdi_SetHost({ [this](const MainButtonSet &set) { applyButtonSet(set); }, [this] { return mdiArea(); } });
 
     // Restored: a 1194 x 622 client area in the middle of the screen.
     resize(1194, 622);
@@ -89,8 +90,10 @@ TfrmMAIN000::TfrmMAIN000(QWidget *parent)
 
 TfrmMAIN000::~TfrmMAIN000()
 {
-    if (g_main == this)
+    if (g_main == this) {
         g_main = nullptr;
+        smdi_SetHost({});
+    }
 }
 
 QMdiArea *TfrmMAIN000::mdiArea() const { return m_mdi; }

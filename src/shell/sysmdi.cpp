@@ -1,11 +1,16 @@
 #include "sysmdi.h"
-#include "mainwindow.h"
 #include "session/sessionstate.h"
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+MdiHost g_host;
+}
+
+void smdi_SetHost(MdiHost host) { g_host = std::move(host); }
 
 MainButtonSet smdi_MainButtonSet(const QString &xBtnSet)
 {
@@ -22,8 +27,8 @@ MainButtonSet smdi_MainButtonSet(const QString &xBtnSet)
 
 void smdi_SetMainButtons(const QString &xBtnSet)
 {
-    if (TfrmMAIN000 *main = TfrmMAIN000::instance())
-        main->applyButtonSet(smdi_MainButtonSet(xBtnSet));
+    if (g_host.setButtons)
+        g_host.setButtons(smdi_MainButtonSet(xBtnSet));
 }
 
 void smdi_Add_FormGrid(const QString &xFormName)
@@ -63,13 +68,13 @@ void smdi_Wait(int ms)
 
 void smdi_Close_ALL_MDIForms()
 {
-    TfrmMAIN000 *main = TfrmMAIN000::instance();
-    if (!main)
+    QMdiArea *area = g_host.childArea ? g_host.childArea() : nullptr;
+    if (!area)
         return;
     // The list is taken once: a window closed here is freed later, and one
     // freed meanwhile is skipped.
     QList<QPointer<QMdiSubWindow>> children;
-    for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+    for (QMdiSubWindow *w : area->subWindowList())
         children.append(w);
     for (const QPointer<QMdiSubWindow> &child : children) {
         if (child)

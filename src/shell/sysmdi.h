@@ -2,6 +2,9 @@
 // Unit SysMDI: the toolbar button set of the main window and the hidden list
 // of open child windows (grdForms).
 #include <QString>
+#include <functional>
+
+class QMdiArea;
 
 // What a button-set string turns on: position 1 Print, position 2 the five
 // grid buttons, position 3 Export to Excel. Any character but "Y" counts as
@@ -16,6 +19,17 @@ struct MainButtonSet
     bool gridRestore = false;
 };
 MainButtonSet smdi_MainButtonSet(const QString &xBtnSet);
+
+// What the main window lends these routines while it is open: its toolbar,
+// which a button set turns on and off, and its area of child windows. Set by
+// the main window when it is made and emptied when it goes; with nothing set
+// the routines below that use it do nothing.
+struct MdiHost
+{
+    std::function<void(const MainButtonSet &)> setButtons;
+    std::function<QMdiArea *()> childArea;
+};
+void smdi_SetHost(MdiHost host);
 
 // Applies a button-set string to the main window's toolbar.
 void smdi_SetMainButtons(const QString &xBtnSet);

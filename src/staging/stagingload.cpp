@@ -3,7 +3,7 @@
 #include "run/rowsource.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
-#include "session/sessionstate.h"
+#include "run/runcontext.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -87,7 +87,7 @@ std::unique_ptr<FileLineRows> StagingLoad::fileRows(const QString &path) const
     return rows;
 }
 
-QString StagingLoad::reportPath() const { return gTempPath + m_form.table + "-rejects.TXT"; }
+QString StagingLoad::reportPath() const { return m_tempPath + m_form.table + "-rejects.TXT"; }
 
 bool StagingLoad::findTable(bool *readFailed)
 {
@@ -170,8 +170,9 @@ ClearingBatches StagingLoad::clearingBatches(const RunContext &) const
     return { { "TRUNCATE TABLE dbo." + m_form.table }, {} };
 }
 
-bool StagingLoad::beforeRun(RunContext &)
+bool StagingLoad::beforeRun(RunContext &context)
 {
+    m_tempPath = context.tempPath;
     if (!checkColumns())
         return false;
     // The report of the last load of this table goes; this load's begins

@@ -37,7 +37,8 @@ public:
 
     // The rows of an export file as this loader reads them.
     std::unique_ptr<FileLineRows> fileRows(const QString &path) const;
-    // Where the rejected and failed lines of a load are listed.
+    // Where the rejected and failed lines of a load are listed: in the
+    // temp folder of the run.
     QString reportPath() const;
 
     // Told the fields of every line about to be written (the window shows
@@ -75,4 +76,5 @@ private:
     InsertBuilder m_insert;
     QString m_lastLine;   // the text of the line last built
     QFile m_report;
+    QString m_tempPath;   // the run's temp folder
 };

@@ -180,7 +180,7 @@ void TStagingWindow::btnLoadCSVClick()
         return;
     const std::unique_ptr<FileLineRows> lines = m_member->fileRows(path);
     BatchTarget staging(BatchTarget::Database::Staging);
-    RunCore run(*m_member, *lines, staging, *this);
+    RunCore run(*m_member, *lines, staging, *this, RunContext::fromSession());
     run.setInputName(QFileInfo(path).absoluteFilePath());
     run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);

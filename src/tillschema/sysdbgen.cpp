@@ -1,6 +1,7 @@
 #include "sysdbgen.h"
 #include "login/reportedquery.h"
 #include "session/commonfunctions.h"
+#include "session/batchtarget.h"
 #include "session/datamodules.h"
 
 namespace {
@@ -18,10 +19,7 @@ ReadQuery &loadQuery() { return TtData::instance().tLoadQuery1; }
 bool execute(const QStringList &statements, int SchemaTally::*counter)
 {
     loadQuery().close();
-    sfg_AddSQL(statements.first(), "NEW");
-    for (qsizetype i = 1; i < statements.size(); ++i)
-        sfg_AddSQL(statements[i], QString());
-    if (!TtData::instance().til_ExecSQL()) {
+    if (!sdb_Execute(statements)) {
         ++g_tally.failures;
         return false;
     }
@@ -40,6 +38,15 @@ bool oneOf(const QString &type, std::initializer_list<const char *> names)
 }
 
 SchemaTally &sdb_Tally() { return g_tally; }
+
+bool sdb_Execute(const QStringList &statements)
+{
+    QStringList batch;
+    batch.reserve(statements.size());
+    for (const QString &statement : statements)
+        batch << statement + " ;";
+    return BatchTarget(BatchTarget::Database::Till).execute(batch);
+}
 
 bool sdb_Local_Query(const QString &xSQL)
 {

@@ -3,11 +3,17 @@
 // exists, drop a table if it exists, add a column unless it exists, widen a
 // text column, drop a column, add an index unless one of that name exists.
 // Existence tests read the catalogue on the till database's load query; every
-// change statement runs alone through til_ExecSQL (one transaction; a failure
-// is rolled back, saved to SQL/SQLError-TIL.TXT and shown). The statements are
+// change statement runs alone as a batch of its own (sdb_Execute: one
+// transaction; a failure is rolled back, saved to SQL/SQLError-TIL.TXT and
+// shown, as til_ExecSQL does). The statements are
 // SQL Server text on tables of the dbo schema. All names are program constants.
 #include <QString>
 #include <QStringList>
+
+// Sends the statements to the till database as one batch (one transaction),
+// each ending in " ;" as the batch buffer holds them; false when it failed
+// (rolled back, saved, shown).
+bool sdb_Execute(const QStringList &statements);
 
 // true when the SELECT returns a row; the row stays open on the load query.
 // A failing catalogue query shows its window and counts as "not found".

@@ -2,8 +2,8 @@
 #include "login/loginsequence.h"
 #include "platform/dbconnection.h"
 #include "platform/sqllog.h"
+#include "login/sessionview.h"
 #include "session/datamodules.h"
-#include "session/sessionstate.h"
 #include "tillversion.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,11 +38,12 @@ void displayFinished(const TillSchemaReport &r)
 }
 
 // Runs the check and, when due, the upgrade: the caller holds the lock.
-void checkAndUpgrade(TillSchemaReport &report)
+void checkAndUpgrade(const TillSession &session, TillSchemaReport &report)
 {
-    slic_CheckDBVersions();   // its failure shows its own window and still leads to the upgrade
-    report.versionFound = gLocalDBVersion;
-    report.due = g_forced || slic_VersionIsOlder(gLocalDBVersion, gTillDBVersion);
+    QString found;
+    slic_CheckDBVersions(session, &found);   // its failure shows its own window and still leads to the upgrade
+    report.versionFound = found;
+    report.due = g_forced || slic_VersionIsOlder(found, session.expectedVersion);
     if (!report.due)
         return;
     displayStarted();   // again after a wait: harmless
@@ -50,15 +51,15 @@ void checkAndUpgrade(TillSchemaReport &report)
     // upgrade first takes that version back: a program that ends half-way
     // (or a step that fails) leaves the next login to finish the work,
     // instead of a current version over an incomplete schema.
-    const bool takeBackFailed = !report.dryRun && !slic_VersionIsOlder(gLocalDBVersion, gTillDBVersion)
-        && !slic_Update_TillDBVersion(QStringLiteral("0.0.0"));
+    const bool takeBackFailed = !report.dryRun && !slic_VersionIsOlder(found, session.expectedVersion)
+        && !slic_Update_TillDBVersion(session, QStringLiteral("0.0.0"));
     report.tally = tb_Upgrade(displayProgress);
     if (takeBackFailed)
         ++report.tally.failures;
     // A failed step records no version, so the next login tries again.
     if (report.tally.failures == 0 && !report.dryRun) {
-        if (slic_Update_TillDBVersion(gTillDBVersion))
-            report.versionRecorded = gTillDBVersion;
+        if (slic_Update_TillDBVersion(session, session.expectedVersion))
+            report.versionRecorded = session.expectedVersion;
         else
             ++report.tally.failures;
     }
@@ -92,18 +93,26 @@ const TillSchemaReport &tb_LastTillSchemaReport() { return g_last; }
 void tb_ResetTillSchemaReport() { g_last = TillSchemaReport(); }
 void tb_SetUpgradeLockWait(int milliseconds) { g_lockWaitMs = milliseconds; }
 
-QString tb_UpgradeLockPath()
+TillSession tb_TillSession()
+{
+    const SessionView session = SessionView::current();
+    return { session.pcName, session.tillVersion, session.tillHost, session.tillDatabase };
+}
+
+QString tb_UpgradeLockPath(const TillSession &session)
 {
     // One lock per till database: the embedded engine's file, or the server's
     // host and database.
     const DbConnection &till = TtData::instance().SalvernTILL;
     const QString key = till.isSqlite() ? QFileInfo(embeddedDatabasePath(till.databaseName())).absoluteFilePath()
-                                        : gLocHost.trimmed() + "|" + gLocDBName.trimmed();
+                                        : session.tillHost.trimmed() + "|" + session.tillDatabase.trimmed();
     const QByteArray hash = QCryptographicHash::hash(key.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
     return QDir(QDir::tempPath()).filePath("iqconvert-till-" + QString::fromLatin1(hash.left(16)) + ".lock");
 }
 
-bool slic_TillSchemaCheck()
+bool slic_TillSchemaCheck() { return slic_TillSchemaCheckFor(tb_TillSession()); }
+
+bool slic_TillSchemaCheckFor(const TillSession &session)
 {
     if (g_running)
         return false;   // an upgrade is already under way in this program
@@ -113,14 +122,14 @@ bool slic_TillSchemaCheck()
     report.checked = true;
     report.forced = g_forced;
     report.dryRun = SqlLog::dryRun();
-    report.versionExpected = gTillDBVersion;
+    report.versionExpected = session.expectedVersion;
     const auto began = std::chrono::steady_clock::now();
 
-    QLockFile lock(tb_UpgradeLockPath());
+    QLockFile lock(tb_UpgradeLockPath(session));
     lock.setStaleLockTime(0);   // only a lock whose program has ended is stale
     bool waited = false;
     if (lock.tryLock(0)) {
-        checkAndUpgrade(report);
+        checkAndUpgrade(session, report);
     } else {
         // Waits in short turns, the status shown again each turn (so the
         // window stays drawn), until the other program is done or time is up.
@@ -134,7 +143,7 @@ bool slic_TillSchemaCheck()
             locked = lock.tryLock(int(std::clamp<qint64>(left.count(), 0, 250)));
         } while (!locked && std::chrono::steady_clock::now() < deadline);
         if (locked)
-            checkAndUpgrade(report);
+            checkAndUpgrade(session, report);
         else
             report.busyElsewhere = true;
     }

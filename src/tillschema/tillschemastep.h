@@ -10,6 +10,7 @@
 // and a program that finds another one upgrading the same till database waits
 // for it (then checks the version again), or gives up after a while.
 #include "tillupgrade.h"
+#include "tillversion.h"
 #include <QString>
 
 struct TillSchemaReport
@@ -50,8 +51,12 @@ public:
 // Installs the check as the login's till schema step.
 void tb_InstallTillSchemaStep();
 
-// The step itself; true when it succeeded (see TillSchemaReport).
+// The step itself, for the session as it stands (tb_TillSession); true when
+// it succeeded (see TillSchemaReport).
 bool slic_TillSchemaCheck();
+bool slic_TillSchemaCheckFor(const TillSession &session);
+// The session's computer, the program's till version and till database.
+TillSession tb_TillSession();
 // Upgrades even when the recorded version is current.
 void tb_SetForcedUpgrade(bool on);
 // The report of the last check in this program.
@@ -62,4 +67,4 @@ void tb_ResetTillSchemaReport();
 // database before it gives up (default one minute), and the lock file that
 // tells them apart.
 void tb_SetUpgradeLockWait(int milliseconds);
-QString tb_UpgradeLockPath();
+QString tb_UpgradeLockPath(const TillSession &session = tb_TillSession());

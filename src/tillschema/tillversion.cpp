@@ -22,10 +22,16 @@ int part(const QStringList &parts, int i)
 }
 }
 
-bool slic_CheckDBVersions()
+bool slic_CheckDBVersions(const TillSession &session, QString *localVersion)
 {
-    gDBVersion = "0.0.0";
-    gLocalDBVersion = "0.0.0";
+    const QString nothing = QStringLiteral("0.0.0");
+    const auto found = [localVersion](const QString &version) {
+        gLocalDBVersion = version;
+        if (localVersion)
+            *localVersion = version;
+    };
+    gDBVersion = nothing;
+    found(nothing);
 
     ReadQuery &company = TgData::instance().vLoadQuery1;
     if (!openReported(company, { "SELECT * FROM SYSDBConfig WITH (NOLOCK) " }, kReadError))
@@ -40,31 +46,28 @@ bool slic_CheckDBVersions()
         return true;
 
     ReadQuery &till = TtData::instance().tLoadQuery1;
-    if (!openReported(till, { "SELECT * FROM SYSTillControl WITH (NOLOCK) ", " WHERE [PCName] = " + q(gPCName) },
+    if (!openReported(till, { "SELECT * FROM SYSTillControl WITH (NOLOCK) ", " WHERE [PCName] = " + q(session.pcName) },
                       kReadError))
         return false;
     if (!till.eof()) {
-        gLocalDBVersion = till.text("DBVersion");
+        found(till.text("DBVersion"));
         till.close();
         return true;
     }
     till.close();
     const QString today = sfg_Date(0);
-    sfg_AddSQL(kInsertColumns + q(gPCName) + "," + q(QString()) + "," + q(QString()) + "," + q(gLocalDBVersion) + ","
-                   + q(today) + "," + q(today) + ")",
-               "NEW");
-    return TtData::instance().til_ExecSQL();
+    return sdb_Execute({ kInsertColumns + q(session.pcName) + "," + q(QString()) + "," + q(QString()) + "," + q(nothing)
+                         + "," + q(today) + "," + q(today) + ")" });
 }
 
-bool slic_Update_TillDBVersion(const QString &xVersion)
+bool slic_Update_TillDBVersion(const TillSession &session, const QString &xVersion)
 {
     const QString today = sfg_Date(0);
-    sfg_AddSQL("IF EXISTS ( " + QString("SELECT RECID FROM SYSTillControl") + " WHERE PCName = " + q(gPCName) + " ) "
-                   + "UPDATE SYSTillControl SET " + "[DBVersion] = " + q(xVersion) + "," + "[LastUpgrade] = " + q(today)
-                   + " WHERE PCName = " + q(gPCName) + " ELSE " + kInsertColumns + q(gPCName) + "," + q(QString())
-                   + "," + q(QString()) + "," + q(xVersion) + "," + q(QString()) + "," + q(today) + ")",
-               "NEW");
-    return TtData::instance().til_ExecSQL();
+    const QString pc = q(session.pcName);
+    return sdb_Execute({ "IF EXISTS ( " + QString("SELECT RECID FROM SYSTillControl") + " WHERE PCName = " + pc + " ) "
+                         + "UPDATE SYSTillControl SET " + "[DBVersion] = " + q(xVersion) + "," + "[LastUpgrade] = "
+                         + q(today) + " WHERE PCName = " + pc + " ELSE " + kInsertColumns + pc + "," + q(QString())
+                         + "," + q(QString()) + "," + q(xVersion) + "," + q(QString()) + "," + q(today) + ")" });
 }
 
 bool slic_VersionIsOlder(const QString &xRecorded, const QString &xExpected)

@@ -45,9 +45,9 @@ private slots:
     {
         ws = std::make_unique<CompanyWorkstation>();
         QVERIFY(ws->ready());
-        gBranch = "002";
-        gCrdBranch = "001";   // the branch keeps its creditors under another
-        gVersion = "14.08.41";
+        ws->session.branch = "002";
+        ws->session.crdBranch = "001";   // the branch keeps its creditors under another
+        ws->session.version = "14.08.41";
         // Every creditor parameter but 27; one of another module.
         grdParams.clear();
         for (const auto &p : QList<QPair<int, QString>>{ { 20, "30" }, { 21, "14" }, { 25, "3" }, { 26, "1.5" },

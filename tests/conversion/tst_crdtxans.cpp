@@ -55,8 +55,8 @@ private slots:
         ws = std::make_unique<CompanyWorkstation>();
         QVERIFY(ws->ready());
         ws->addTransactionLookups();
-        gBranch = "002";
-        gCrdBranch = "001";
+        ws->session.branch = "002";
+        ws->session.crdBranch = "001";
     }
     void cleanup() { ws.reset(); }
 

@@ -38,9 +38,9 @@ private slots:
     {
         ws = std::make_unique<CompanyWorkstation>();
         QVERIFY(ws->ready());
-        gBranch = "002";
-        gDebBranch = "001";   // the branch keeps its debtors under another
-        gVersion = "14.08.41";
+        ws->session.branch = "002";
+        ws->session.debBranch = "001";   // the branch keeps its debtors under another
+        ws->session.version = "14.08.41";
         useWorkstationSettings(ws->home(), "");
     }
     void cleanup() { ws.reset(); }

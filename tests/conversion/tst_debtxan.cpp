@@ -61,8 +61,8 @@ private slots:
         ws = std::make_unique<CompanyWorkstation>();
         QVERIFY(ws->ready());
         ws->addTransactionLookups();
-        gBranch = "002";
-        gDebBranch = "001";
+        ws->session.branch = "002";
+        ws->session.debBranch = "001";
     }
     void cleanup() { ws.reset(); }
 
@@ -136,11 +136,10 @@ private slots:
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay quiet;
         DEBTxanImport member;
-        RunCore run(member, source, company, quiet);
-        RunContext context = RunContext::fromSession();
+        RunContext context = ws->runContext();
         int ticks = 0;
         context.clockTime = [&ticks] { return QTime(10, 0).addSecs(ticks++).toString("hh:mm:ss"); };
-        run.setContext(context);
+        RunCore run(member, source, company, quiet, context);
         QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
         QCOMPARE(rows("SELECT DISTINCT DTODate, DTOTime FROM DEBTxan"), QStringList{ "2024/03/05|10:00:00" });
         QCOMPARE(rows("SELECT count(*) FROM DEBTxan"), QStringList{ "8" });

@@ -81,10 +81,11 @@ class TestDOCHeader : public QObject
         member.windowShown();
         if (!member.prepare())
             return RunSummary{};
-        const std::unique_ptr<RowSource> rows = member.makeSource();
+        const RunContext context = ws->runContext();
+        const std::unique_ptr<RowSource> rows = member.makeSource(context);
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, *rows, company, shown ? *shown : display);
+        RunCore run(member, *rows, company, shown ? *shown : display, context);
         return run.process(clear);
     }
     RunSummary processAll(const QString &from = QString())

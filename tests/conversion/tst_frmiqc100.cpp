@@ -79,8 +79,8 @@ private slots:
         main = std::make_unique<TfrmMAIN000>();
         main->show();
         QTRY_VERIFY(main->startUpDone());
+        ws->session.branch = "002";
         ws->applySession();   // the main window's start-up has reset it
-        gBranch = "002";
         gSessionKEY = "01-002-DEMO";
     }
     void cleanup()

@@ -120,8 +120,8 @@ private slots:
         main = std::make_unique<TfrmMAIN000>();
         main->show();
         QTRY_VERIFY(main->startUpDone());
+        ws->session.branch = "001";
         ws->applySession();   // the main window's start-up has reset it
-        gBranch = "001";
         gSessionKEY = "01-001-DEMO";
     }
     void cleanup()

@@ -220,7 +220,7 @@ private slots:
                 BatchTarget company(BatchTarget::Database::Company);
                 company.setQuiet(true);
                 RunDisplay quiet;
-                RunCore run(*member, rows, company, quiet);
+                RunCore run(*member, rows, company, quiet, ws->runContext());
                 const RunSummary summary = run.process(ClearOption::None);
                 written += summary.rowsWritten;
                 if (summary.completed())

@@ -147,7 +147,7 @@ private slots:
         StartWatching display;
         display.rows = &rows;
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(*member, rows, company, display);
+        RunCore run(*member, rows, company, display, ws->runContext());
         QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
         QCOMPARE(member->lastFieldRead(), rows.furthest());
     }

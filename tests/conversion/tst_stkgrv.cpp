@@ -68,10 +68,11 @@ class TestSTKGRV : public QObject
     {
         if (!member.prepare())
             return RunSummary{};
-        const std::unique_ptr<RowSource> rows = member.makeSource();
+        const RunContext context = ws->runContext();
+        const std::unique_ptr<RowSource> rows = member.makeSource(context);
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, *rows, company, shown ? *shown : display);
+        RunCore run(member, *rows, company, shown ? *shown : display, context);
         return run.process(clear);
     }
     RunSummary processAll(const QString &from = QString(), RunDisplay *shown = nullptr)

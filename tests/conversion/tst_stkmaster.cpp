@@ -104,9 +104,9 @@ private slots:
     {
         ws = std::make_unique<CompanyWorkstation>();
         QVERIFY(ws->ready());
-        gBranch = "002";
-        gStkBranch = "001";   // the branch keeps its stock under another
-        gVersion = "14.08.41";
+        ws->session.branch = "002";
+        ws->session.stkBranch = "001";   // the branch keeps its stock under another
+        ws->session.version = "14.08.41";
         // The standard rate changed in 2018; the zero rate is 10 here, so
         // that the rate taken shows in the including costs.
         grdVATRate = { { "S", "Standard", 14, "", "2018/03/31" },

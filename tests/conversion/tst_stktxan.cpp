@@ -47,9 +47,10 @@ class TestSTKTxan : public QObject
     RunSummary process(STKTxanImport &member, RunDisplay &display, ClearOption clear = ClearOption::None)
     {
         member.windowShown();
-        const std::unique_ptr<RowSource> rows = member.makeSource();
+        const RunContext context = ws->runContext();
+        const std::unique_ptr<RowSource> rows = member.makeSource(context);
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(member, *rows, company, display);
+        RunCore run(member, *rows, company, display, context);
         return run.process(clear);
     }
     RunSummary process(ClearOption clear = ClearOption::None)

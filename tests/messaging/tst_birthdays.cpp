@@ -10,6 +10,7 @@
 #include "login/systemcontext.h"
 #include "messaging/birthdaysms.h"
 #include "messaging/syssendsms.h"
+#include "run/runcontext.h"
 #include "platform/sqlite/serverclock.h"
 #include "session/blockingcall.h"
 #include "session/commonfunctions.h"
@@ -98,7 +99,12 @@ class TestBirthdays : public QObject
     bool runOn(const QDate &day)
     {
         ServerClock::setFixed(QDateTime(day, QTime(8, 0)));
-        return sli_Process_Employee_Birthday_SMS();
+        // Company 01, branch 001, user DEMO.
+        RunContext session;
+        session.co = "01";
+        session.branch = session.debBranch = "001";
+        session.userCode = "DEMO";
+        return sli_Process_Employee_Birthday_SMS(session);
     }
 
 private slots:
@@ -110,10 +116,6 @@ private slots:
         companyDb = LoginFixture::companyFile();
         useGatewayTimeout(home->path(), "5");
         gSuite = "SALVERN";
-        gCO = "01";
-        gBranch = "001";
-        gDebBranch = "001";
-        gUserCode = "DEMO";
         server = std::make_unique<GatewayServer>();
         setAddress(server->address());
     }

@@ -8,6 +8,7 @@
 #include "messaging/syscomms.h"
 #include "messaging/syssendsms.h"
 #include "platform/sqllog.h"
+#include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -97,6 +98,8 @@ class TestSendSms : public QObject
     std::unique_ptr<TestHome> home;
     std::unique_ptr<GatewayServer> server;
     QString companyDb;
+    // Company 01, branch 001 (debtors too), user DEMO on TILL-7.
+    RunContext session;
 
 
 private slots:
@@ -107,11 +110,11 @@ private slots:
         LoginFixture::connectCompany();
         companyDb = LoginFixture::companyFile();
         useGatewayTimeout(home->path(), "5");
-        gCO = "01";
-        gBranch = "001";
-        gDebBranch = "001";
-        gUserCode = "DEMO";
-        gPCName = "TILL-7";
+        session.co = "01";
+        session.branch = "001";
+        session.debBranch = "001";
+        session.userCode = "DEMO";
+        session.pcName = "TILL-7";
         server = std::make_unique<GatewayServer>();
         grdParams.clear();
         par_MergeParam("SYS", 104, "", server->address());
@@ -171,11 +174,11 @@ private slots:
         QFETCH(QStringList, numbers);
         QFETCH(int, passwordRequests);
         ScopedRecorder rec;
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = txtp;
         syssms_MsgType = msgType;
         syssms_Account = account;
-        QCOMPARE(syssms_SendSMS(), result);
+        QCOMPARE(syssms_SendSMS(session), result);
         QVERIFY2(rec.entries.isEmpty(), qPrintable(rec.last().text));
         QCOMPARE(server->recipients(), numbers);
         QCOMPARE(syssms_Tally.sent, numbers.size());
@@ -184,33 +187,33 @@ private slots:
 
     void noTransactionType()
     {
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "   ";
-        QVERIFY(!syssms_SendSMS());
+        QVERIFY(!syssms_SendSMS(session));
         QCOMPARE(syssms_ReturnMsg, QString("No Transaction Type"));
     }
 
     // The header and the trailer, each composed and trimmed, one blank between.
     void messageText()
     {
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "CUS";
         syssms_Account = "O'BRIEN";
         syssms_DocNo = " INV-7 ";
-        QVERIFY(syssms_SendSMS());
+        QVERIFY(syssms_SendSMS(session));
         QCOMPARE(server->requests.value(0).field("text"), QString("Invoice  INV-7  n more Thank you"));
     }
 
     // The request record of a one-time password.
     void passwordRequest()
     {
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "VIPOTP";
         syssms_TxTpKey = "DOC-42";
         syssms_MsgType = "O";
         syssms_Account = "V100";
         syssms_OTP = 4821;
-        QVERIFY(syssms_SendSMS());
+        QVERIFY(syssms_SendSMS(session));
         QCOMPARE(readColumn(companyDb, "SELECT CO || '|' || Branch || '|' || TxTp || '|' || TxTpKey || '|' || Status "
                                        "|| '|' || OTP || '|' || CellNo || '|' || ReqDate || '|' || ReqUser || '|' || "
                                        "ReqMacID || '|' || UpdDate || '|' || UpdTime || '|' || DocNo || '|' || "
@@ -230,12 +233,12 @@ private slots:
         const QString log = home->path() + "run.sql";
         QVERIFY(SqlLog::open(log));
         ScopedRecorder rec;
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "VIPOTP";
         syssms_MsgType = "O";
         syssms_Account = "V100";
         syssms_OTP = 4821;
-        QVERIFY(syssms_SendSMS());   // the request goes out regardless
+        QVERIFY(syssms_SendSMS(session));   // the request goes out regardless
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(rec.ofKind("error").size(), 1);
         QCOMPARE(rec.ofKind("error")[0].routine, QString("slv_ExecSQL"));
@@ -275,11 +278,11 @@ private slots:
         QFETCH(QString, routine);
         runOnSqliteFile(companyDb, { "DROP TABLE " + drop });
         ScopedRecorder rec;
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = txtp;
         syssms_MsgType = msgType;
         syssms_Account = account;
-        QVERIFY(!syssms_SendSMS());
+        QVERIFY(!syssms_SendSMS(session));
         QCOMPARE(rec.entries.size(), 1);
         const RecordingDialogs::Entry e = rec.entries[0];
         QCOMPARE(e.kind, QString("error"));
@@ -297,10 +300,10 @@ private slots:
     {
         useGatewayTimeout(home->path(), "0.3");
         server->answer = GatewayServer::Answer::NoAnswer;
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "TWO";
         syssms_Account = "ACC2";
-        QVERIFY(syssms_SendSMS());
+        QVERIFY(syssms_SendSMS(session));
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(syssms_Tally.timedOut, 1);
         QCOMPARE(syssms_Tally.notAttempted, 2);
@@ -311,10 +314,10 @@ private slots:
     void refusalsAreCounted()
     {
         server->answer = GatewayServer::Answer::Refused;
-        syssms_Init();
+        syssms_Init(session);
         syssms_TxTp = "CUS";
         syssms_Account = "ACC1";
-        QVERIFY(syssms_SendSMS());
+        QVERIFY(syssms_SendSMS(session));
         QCOMPARE(server->requests.size(), 2);
         QCOMPARE(syssms_Tally.refused, 2);
         QCOMPARE(syssms_Tally.sent, 0);

@@ -3,6 +3,7 @@
 #include "loginfixture.h"
 #include "messaging/syscomms.h"
 #include "messaging/syssendsms.h"
+#include "run/runcontext.h"
 #include "messaging/sysjsonparser.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
@@ -64,8 +65,9 @@ private slots:
         QFETCH(QString, templ);
         QFETCH(QString, fields);
         QFETCH(QString, expected);
-        gUserCode = "OPERATOR";
-        syssms_Init();
+        RunContext session;
+        session.userCode = "OPERATOR";
+        syssms_Init(session);
         QCOMPARE(syssms_User, QString("OPERATOR"));
         for (const QString &field : fields.split(';', Qt::SkipEmptyParts)) {
             const QString name = field.section('=', 0, 0), value = field.section('=', 1);
@@ -98,7 +100,7 @@ private slots:
     // "@CurrDate#" is not mistaken for the start of "@CurrDateTime#".
     void dateAndTime()
     {
-        syssms_Init();
+        syssms_Init(RunContext());
         const QString text = syssms_Make_Message("@CurrDateTime#|@CurrDate#");
         QVERIFY2(QRegularExpression("^ 2024/03/05 \\d\\d:\\d\\d:\\d\\d \\| 2024/03/05 $").match(text).hasMatch(),
                  qPrintable(text));

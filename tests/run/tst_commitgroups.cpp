@@ -100,7 +100,7 @@ class TestCommitGroups : public QObject
         ListRows source(rowsOf(codes));
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay quiet;
-        RunCore core(member, source, company, display ? *display : quiet);
+        RunCore core(member, source, company, display ? *display : quiet, RunContext::fromSession());
         core.setCommitPolicy(policy);
         return core.process(ClearOption::Truncate);
     }

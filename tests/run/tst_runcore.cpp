@@ -132,7 +132,6 @@ private slots:
         });
         QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
         gSQL.clear();
-        gCO = "01";
     }
     void cleanup()
     {
@@ -142,12 +141,20 @@ private slots:
         home.reset();
     }
 
+    // The context of the runs: company 01 on the program folder of the test.
+    static RunContext context()
+    {
+        RunContext c = RunContext::fromSession();
+        c.co = "01";
+        return c;
+    }
+
     // The rows of a list through the core into T1 of the company database.
     RunSummary process(Member &member, const QList<QStringList> &rows, ShownRun &display, ClearOption clear)
     {
         ListRows source(rows);
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(member, source, company, display);
+        RunCore run(member, source, company, display, context());
         return run.process(clear);
     }
 
@@ -462,7 +469,7 @@ private slots:
         ShownRun display;
         ListRows source(records(codes));
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(member, source, company, display);
+        RunCore run(member, source, company, display, context());
         run.setAllOrNothing(allOrNothing);
         const RunSummary s = run.process(ClearOption::Truncate);
         QCOMPARE(s.outcome, failingRow > 0 ? RunSummary::Outcome::Stopped : RunSummary::Outcome::Completed);
@@ -509,10 +516,9 @@ private slots:
         ShownRun display;
         ListRows source(records({ "A" }));
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(member, source, company, display);
         RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
         context.co = "07";
-        run.setContext(context);
+        RunCore run(member, source, company, display, context);
         QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
         QCOMPARE(readColumn(companyDb, "SELECT CO FROM T1 WHERE Code = 'A'"), QStringList{ "07" });
     }

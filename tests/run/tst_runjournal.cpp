@@ -73,7 +73,7 @@ private slots:
         ListRows rows({ { "A" }, { "B" } });
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, rows, company, display);
+        RunCore run(member, rows, company, display, RunContext::fromSession());
         run.setInputName("/data/DEPTMNTS.TXT");
         QCOMPARE(run.process(ClearOption::Truncate).outcome, RunSummary::Outcome::Completed);
         QFile f(RunJournal::path());
@@ -103,7 +103,7 @@ private slots:
 
         // The next run that ends settles it.
         ListRows again({ { "C" } });
-        RunCore rerun(member, again, company, display);
+        RunCore rerun(member, again, company, display, RunContext::fromSession());
         QCOMPARE(rerun.process(ClearOption::Truncate).outcome, RunSummary::Outcome::Completed);
         QVERIFY(!RunJournal::unfinished("IQC101"));
     }
@@ -177,7 +177,7 @@ private slots:
             ListRows rows({ { "A" }, { "B" } });
             BatchTarget company(BatchTarget::Database::Company);
             RunDisplay display;
-            RunCore run(member, rows, company, display);
+            RunCore run(member, rows, company, display, RunContext::fromSession());
             run.setInputName(file);
             return run.process(clear).outcome;
         };

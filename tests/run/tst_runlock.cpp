@@ -64,7 +64,11 @@ class TestRunLock : public QObject
         ListRows source(rows);
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
-        RunCore run(member, source, company, display);
+        // Company 01 on workstation WS-07.
+        RunContext context = RunContext::fromSession();
+        context.co = "01";
+        context.pcName = "WS-07";
+        RunCore run(member, source, company, display, context);
         return run.process(clear);
     }
 
@@ -80,8 +84,6 @@ private slots:
                                      "[CO] nvarchar(10) NULL, [Code] nvarchar(10) NULL)",
                                      "INSERT INTO T1 ([CO], [Code]) VALUES ('01', 'KEEP')" });
         QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db"));
-        gCO = "01";
-        gPCName = "WS-07";
     }
     void cleanup()
     {

@@ -86,7 +86,12 @@ private slots:
         QCOMPARE(reader.raw(0, length), raw);
         QCOMPARE(reader.number(0), number);
         QCOMPARE(reader.rawNumber(0), rawNumber);
-        QVERIFY(reader.text(0, length).toUtf8() == reader.text(0, length).toUtf8().toStdString().c_str());
+        // A cut keeps whole characters: what it gives goes through UTF-8 and
+        // back unchanged (half a surrogate pair would not), within the length.
+        for (const QString &cut : { reader.text(0, length), reader.raw(0, length) }) {
+            QCOMPARE(QString::fromUtf8(cut.toUtf8()), cut);
+            QVERIFY(cut.size() <= length);
+        }
         QCOMPARE(reader.raw(5), QString());   // beyond the last field
     }
 };

@@ -31,6 +31,17 @@ CompanyWorkstation::CompanyWorkstation(const QStringList &companyRows)
     gCmnConnector = "SQLITE";
     gCmnDBName = "common.db";
     ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12)));
+    session = SessionView::current();   // the folders of the program folder
+    session.co = "01";
+    session.branch = "001";
+    session.stkBranch = session.debBranch = session.crdBranch = "001";
+    session.ap = 3;
+    session.apFrom = "2024/03/01";
+    session.userCode = "DEMO";
+    session.defAccount = "CASH";
+    session.defSalesRep = "R1";
+    session.pcName = "WS-07";
+    session.suite = "SALVERN";
     applySession();
     m_ready = TcData::instance().ConnectDB_Common() && TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", "company.db")
         && TnData::instance().ConnectDB_VPN("SQLITE", "", "", "", "staging.db");
@@ -38,18 +49,21 @@ CompanyWorkstation::CompanyWorkstation(const QStringList &companyRows)
 
 void CompanyWorkstation::applySession()
 {
-    gCO = "01";
-    gBranch = "001";
-    gStkBranch = gDebBranch = gCrdBranch = "001";
-    gAP = 3;
-    gAPFrom = "2024/03/01";
+    gCO = session.co;
+    gBranch = session.branch;
+    gStkBranch = session.stkBranch;
+    gDebBranch = session.debBranch;
+    gCrdBranch = session.crdBranch;
+    gAP = session.ap;
+    gAPFrom = session.apFrom;
     gAPTo = "2024/03/31";
-    gUserCode = "DEMO";
-    gDefAccount = "CASH";
-    gDefSalesRep = "R1";
-    gPCName = "WS-07";
+    gUserCode = session.userCode;
+    gDefAccount = session.defAccount;
+    gDefSalesRep = session.defSalesRep;
+    gPCName = session.pcName;
+    gVersion = session.version;
     gModCode = "SYS";
-    gSuite = "SALVERN";
+    gSuite = session.suite;
     gSessionKEY = "01-001-DEMO";
     grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
     gFormCount = 0;
@@ -135,13 +149,15 @@ bool CompanyWorkstation::load(const QString &file, ExportTable &grid)
     return read.ok();
 }
 
+RunContext CompanyWorkstation::runContext() const { return RunContext::of(session); }
+
 RunSummary CompanyWorkstation::convert(RunMember &member, const ExportTable &grid, ClearOption clear,
                                        RunDisplay *display)
 {
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     RunDisplay quiet;
-    RunCore run(member, rows, company, display ? *display : quiet);
+    RunCore run(member, rows, company, display ? *display : quiet, runContext());
     return run.process(clear);
 }
 
@@ -158,6 +174,6 @@ RunSummary CompanyWorkstation::load(StagingLoad &member, const QString &file, Cl
     const std::unique_ptr<FileLineRows> lines = member.fileRows(file);
     BatchTarget staging(BatchTarget::Database::Staging);
     RunDisplay quiet;
-    RunCore run(member, *lines, staging, display ? *display : quiet);
+    RunCore run(member, *lines, staging, display ? *display : quiet, runContext());
     return run.process(clear);
 }

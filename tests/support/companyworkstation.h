@@ -9,6 +9,8 @@
 // workstation WS-07, with the VAT rates "S" 15
 // and "Z" 0. Everything is undone when it goes.
 #include "testsupport.h"
+#include "login/sessionview.h"
+#include "run/runcontext.h"
 #include "run/runsummary.h"
 #include <QStringList>
 #include <memory>
@@ -28,8 +30,11 @@ public:
     CompanyWorkstation(const CompanyWorkstation &) = delete;
     CompanyWorkstation &operator=(const CompanyWorkstation &) = delete;
 
-    // Sets the session fields again (after something reset them, such as
-    // the main window's start-up).
+    // The workstation's session: what its runs are given (runContext) and
+    // what applySession puts into the session's fields for the windows.
+    SessionView session;
+    // Sets the session fields from `session` (again, after something reset
+    // them, such as the main window's start-up).
     void applySession();
 
     // False when setting it up failed (the test should stop).
@@ -59,6 +64,10 @@ public:
     // The first sample file of a form, written into the program folder as
     // the demo made on `day` writes it; its path.
     QString writeSample(const FormSpec &form, const QDate &day) const;
+
+    // The context of a run on the workstation's session, as the windows
+    // build it on theirs.
+    RunContext runContext() const;
 
     // A fixture file loaded as a conversion window loads it.
     static bool load(const QString &file, ExportTable &grid);
