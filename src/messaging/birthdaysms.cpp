@@ -2,10 +2,10 @@
 #include "syssendsms.h"
 #include "login/loginsequence.h"
 #include "login/reportedquery.h"
+#include "login/sessionview.h"
 #include "platform/readquery.h"
 #include "session/blockingcall.h"
 #include "session/commonfunctions.h"
-#include "run/runcontext.h"
 #include "session/datamodules.h"
 #include <QList>
 
@@ -20,7 +20,7 @@ struct Employee
     int messagesToday = 0;
 };
 
-bool record(const RunContext &session, const Employee &e, const QString &today)
+bool record(const SessionView &session, const Employee &e, const QString &today)
 {
     sfg_AddSQL("INSERT INTO EMPTxans ( "
                "[CO], [Branch], [EmplNo], [TranDate], [TxTp], [Details], [Reference], [DrCr], [Amount]"
@@ -34,7 +34,7 @@ bool record(const RunContext &session, const Employee &e, const QString &today)
 }
 }
 
-bool sli_Process_Employee_Birthday_SMS(const RunContext &session)
+bool sli_Process_Employee_Birthday_SMS(const SessionView &session)
 {
     sli_BirthdayReport = BirthdayReport{};
     const QString today = sfg_Date(0);
@@ -112,6 +112,6 @@ void syssms_InstallBirthdayStep()
         // The whole step counts as one call: between two messages the window
         // messages run too.
         BlockingCall busy;
-        return sli_Process_Employee_Birthday_SMS(RunContext::fromSession());
+        return sli_Process_Employee_Birthday_SMS(SessionView::current());
     });
 }

@@ -5,7 +5,7 @@
 // A message is recorded (EMPTxans) only when the gateway took at least one
 // message for the employee, so a login after a failure tries again.
 
-struct RunContext;
+struct SessionView;
 
 // What the last run came to, employee by employee.
 struct BirthdayReport
@@ -22,7 +22,7 @@ inline BirthdayReport sli_BirthdayReport;
 // Sends the birthday messages of the session's branch. False when there is no
 // birthday today, on a database error (reported), or when a time-out of the
 // gateway cut the run short; the login does not look at it.
-bool sli_Process_Employee_Birthday_SMS(const RunContext &session);
+bool sli_Process_Employee_Birthday_SMS(const SessionView &session);
 
 // Makes the login's birthday step send them: the desktop start-up and every
 // command that logs in call it before the login.

@@ -1,8 +1,8 @@
 #include "syssendsms.h"
 #include "syscomms.h"
 #include "login/reportedquery.h"
+#include "login/sessionview.h"
 #include "platform/readquery.h"
-#include "run/runcontext.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include <QList>
@@ -102,7 +102,7 @@ bool openOr(ReadQuery &query, const QStringList &lines, const QString &table, co
 }
 
 // Kinds "O" and "U": the users registered for the type with a cell number.
-bool sendToUsers(const RunContext &session, const QString &kind)
+bool sendToUsers(const SessionView &session, const QString &kind)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     if (!openOr(query,
@@ -127,7 +127,7 @@ bool sendToUsers(const RunContext &session, const QString &kind)
 
 // Kinds "C" and "N": the customer's contacts flagged for transaction
 // messages ("C") or for one-time passwords ("N"), in priority order.
-bool sendToContacts(const RunContext &session, bool forPasswords)
+bool sendToContacts(const SessionView &session, bool forPasswords)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     if (!openOr(query,
@@ -154,7 +154,7 @@ bool sendToContacts(const RunContext &session, bool forPasswords)
 
 // Kinds "C" and "N" of "VIP" types: the first member whose card or cell
 // number is the account; always with a one-time-password request.
-bool sendToVipMember(const RunContext &session, bool forPasswords)
+bool sendToVipMember(const SessionView &session, bool forPasswords)
 {
     ReadQuery &query = TgData::instance().vQuery11;
     const QString account = q(syssms_Account);
@@ -183,7 +183,7 @@ struct MessageRow
 };
 }
 
-void syssms_Init(const RunContext &session)
+void syssms_Init(const SessionView &session)
 {
     for (QString *field : { &syssms_TxTp, &syssms_TxTpKey, &syssms_MsgType, &syssms_Account, &syssms_AccName,
                             &syssms_TranDate, &syssms_DocNo, &syssms_RefNo, &syssms_Details, &syssms_AddText,
@@ -194,7 +194,7 @@ void syssms_Init(const RunContext &session)
     syssms_User = session.userCode;
 }
 
-bool syssms_SendSMS(const RunContext &session)
+bool syssms_SendSMS(const SessionView &session)
 {
     syssms_ReturnMsg.clear();
     syssms_Tally = SmsTally{};
@@ -275,7 +275,7 @@ QString syssms_Make_Message(const QString &xTemplate)
     return message;
 }
 
-bool syssms_Create_OTP_Request(const RunContext &session, const QString &xCellNo)
+bool syssms_Create_OTP_Request(const SessionView &session, const QString &xCellNo)
 {
     const QStringList values{ q(session.co),    q(session.branch), q(syssms_TxTp),     q(syssms_TxTpKey),
                               q("0"),           q(QString::number(syssms_OTP)), q(xCellNo),

@@ -8,7 +8,7 @@
 // A caller initialises the context, fills it, sends, and reads the outcome.
 #include <QString>
 
-struct RunContext;
+struct SessionView;
 
 // The message context (syssms_Init empties it).
 inline QString syssms_TxTp;       // transaction type; required
@@ -36,7 +36,7 @@ struct SmsTally
 inline SmsTally syssms_Tally;
 
 // Empties the context; the user becomes the session's user.
-void syssms_Init(const RunContext &session);
+void syssms_Init(const SessionView &session);
 
 // Sends every message configured for the context: true when the message rows
 // were found and processed without a database error, whatever the gateway
@@ -44,7 +44,7 @@ void syssms_Init(const RunContext &session);
 // rest of the messages are not attempted. The messages and their recipients
 // are those of the session's company and branch (the customer's contacts:
 // of its debtors' branch).
-bool syssms_SendSMS(const RunContext &session);
+bool syssms_SendSMS(const SessionView &session);
 
 // The template with its tags filled (see the table in the source), then "&"
 // turned into "n" and every "H" into "h".
@@ -53,4 +53,4 @@ QString syssms_Make_Message(const QString &xTemplate);
 // Writes a one-time-password request for a cell number, of the session's
 // company, branch, user and workstation; the result is that of the write
 // (callers go on regardless).
-bool syssms_Create_OTP_Request(const RunContext &session, const QString &xCellNo);
+bool syssms_Create_OTP_Request(const SessionView &session, const QString &xCellNo);

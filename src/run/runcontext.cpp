@@ -82,18 +82,7 @@ RunContext RunContext::fromSession() { return of(SessionView::current()); }
 RunContext RunContext::of(const SessionView &session)
 {
     RunContext c;
-    c.co = session.co;
-    c.branch = session.branch;
-    c.stkBranch = session.stkBranch;
-    c.debBranch = session.debBranch;
-    c.crdBranch = session.crdBranch;
-    c.ap = session.ap;
-    c.apFrom = session.apFrom;
-    c.userCode = session.userCode;
-    c.defAccount = session.defAccount;
-    c.defSalesRep = session.defSalesRep;
-    c.pcName = session.pcName;
-    c.version = session.version;
+    static_cast<SessionView &>(c) = session;
     auto today = std::make_shared<ServerToday>([](QDateTime *now) { return sfg_GetServerDateTime(now); });
     c.serverDate = [today] { return today->date(); };
     auto clock = std::make_shared<WorkstationTime>();
@@ -101,9 +90,6 @@ RunContext RunContext::of(const SessionView &session)
 
     c.company = &TgData::instance().Salvern;
     c.staging = &TnData::instance().SalvernVPN;
-    c.sqlPath = session.sqlPath;
-    c.tempPath = session.tempPath;
-    c.logPath = session.logPath;
 
     c.commit = CommitPolicy::fromSettings();
     c.stokvelPswd = sfg_WorkstationSetting("IQConvert", "StokvelPswd", QStringLiteral("0"));

@@ -7,6 +7,7 @@
 // dates and times of the run and of each row, the databases, the folders the
 // run writes to, the settings its member takes and the look-ups it asks.
 #include "commitpolicy.h"
+#include "login/sessionview.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -70,23 +71,11 @@ private:
 };
 
 class DbConnection;
-struct SessionView;
 
-struct RunContext
+// The session's fields (the company, the branches, the period, the user,
+// the workstation, the program's version and folders) and what a run adds.
+struct RunContext : SessionView
 {
-    QString co;          // the session company
-    QString branch;      // the logged-in branch
-    QString stkBranch;   // where the branch keeps its stock,
-    QString debBranch;   // its debtors
-    QString crdBranch;   // and its creditors
-    int ap = 0;          // the session's accounting period
-    QString apFrom;      // its first day ("yyyy/mm/dd")
-    QString userCode;
-    QString defAccount;    // the user's default account
-    QString defSalesRep;   // and sales representative
-    QString pcName;
-    QString version;
-
     // Taken once, when a member asks (takeRunStamp): the server's date and
     // the workstation's time.
     QString runDate;
@@ -105,13 +94,10 @@ struct RunContext
     DbConnection *company = nullptr;
     DbConnection *staging = nullptr;
 
-    // The program's folders the run writes to, each ending in a separator
-    // (empty: nothing is written there): the failed batches of the company
-    // database (SQL), those of the staging database and the loaders' lists
-    // of lines not loaded (temp), the run journal (logs).
-    QString sqlPath;
-    QString tempPath;
-    QString logPath;
+    // The program's folders of the session (sqlPath, tempPath, logPath):
+    // a failed batch of the company database is saved under SQL, one of the
+    // staging database under temp, with the loaders' lists of lines not
+    // loaded; the run journal is kept under logs. Empty: nothing is written.
 
     // The settings the members take: how batches are committed, the
     // passwords given to new stokvel and e-commerce debtors ([IQConvert]

@@ -10,7 +10,7 @@
 #include "login/systemcontext.h"
 #include "messaging/birthdaysms.h"
 #include "messaging/syssendsms.h"
-#include "run/runcontext.h"
+#include "login/sessionview.h"
 #include "platform/sqlite/serverclock.h"
 #include "session/blockingcall.h"
 #include "session/commonfunctions.h"
@@ -100,7 +100,7 @@ class TestBirthdays : public QObject
     {
         ServerClock::setFixed(QDateTime(day, QTime(8, 0)));
         // Company 01, branch 001, user DEMO.
-        RunContext session;
+        SessionView session;
         session.co = "01";
         session.branch = session.debBranch = "001";
         session.userCode = "DEMO";

@@ -8,7 +8,7 @@
 #include "messaging/syscomms.h"
 #include "messaging/syssendsms.h"
 #include "platform/sqllog.h"
-#include "run/runcontext.h"
+#include "login/sessionview.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -99,7 +99,7 @@ class TestSendSms : public QObject
     std::unique_ptr<GatewayServer> server;
     QString companyDb;
     // Company 01, branch 001 (debtors too), user DEMO on TILL-7.
-    RunContext session;
+    SessionView session;
 
 
 private slots:

@@ -3,7 +3,7 @@
 #include "loginfixture.h"
 #include "messaging/syscomms.h"
 #include "messaging/syssendsms.h"
-#include "run/runcontext.h"
+#include "login/sessionview.h"
 #include "messaging/sysjsonparser.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
@@ -65,7 +65,7 @@ private slots:
         QFETCH(QString, templ);
         QFETCH(QString, fields);
         QFETCH(QString, expected);
-        RunContext session;
+        SessionView session;
         session.userCode = "OPERATOR";
         syssms_Init(session);
         QCOMPARE(syssms_User, QString("OPERATOR"));
@@ -100,7 +100,7 @@ private slots:
     // "@CurrDate#" is not mistaken for the start of "@CurrDateTime#".
     void dateAndTime()
     {
-        syssms_Init(RunContext());
+        syssms_Init(SessionView());
         const QString text = syssms_Make_Message("@CurrDateTime#|@CurrDate#");
         QVERIFY2(QRegularExpression("^ 2024/03/05 \\d\\d:\\d\\d:\\d\\d \\| 2024/03/05 $").match(text).hasMatch(),
                  qPrintable(text));
