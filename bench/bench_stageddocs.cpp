@@ -75,10 +75,11 @@ RunSummary process(StagedMember &member)
 {
     member.windowShown();
     member.setFromDate(QString());
-    const std::unique_ptr<RowSource> rows = member.makeSource();
+    const RunContext context = RunContext::fromSession();
+    const std::unique_ptr<RowSource> rows = member.makeSource(context);
     BatchTarget company(BatchTarget::Database::Company);
     RunDisplay nothingShown;
-    RunCore run(member, *rows, company, nothingShown);
+    RunCore run(member, *rows, company, nothingShown, context);
     return run.process(ClearOption::Truncate);
 }
 
@@ -197,16 +198,16 @@ int main(int argc, char **argv)
         // and building the statements; the rest is executing them.
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<RowSource> rows = member.makeSource();
+        RunContext context = RunContext::fromSession();
+        std::unique_ptr<RowSource> rows = member.makeSource(context);
         qint64 n = 0;
         if (rows->open())
             while (rows->next())
                 ++n;
         const double read = t.nsecsElapsed() / 1e9;
         t.restart();
-        RunContext context = RunContext::fromSession();
         context.takeRunStamp();
-        rows = member.makeSource();
+        rows = member.makeSource(context);
         qint64 chars = 0;
         if (rows->open())
             while (const Row *row = rows->next())

@@ -53,7 +53,7 @@ double loadStockTransactions(const QString &folder, const QString &file, qint64 
     const std::unique_ptr<FileLineRows> rows = member.fileRows(file);
     BatchTarget staging(BatchTarget::Database::Staging);
     RunDisplay nothingShown;
-    RunCore run(member, *rows, staging, nothingShown);
+    RunCore run(member, *rows, staging, nothingShown, RunContext::fromSession());
     run.setCommitPolicy(policy);
     *summary = run.process(ClearOption::Truncate);
     const double seconds = t.nsecsElapsed() / 1e9;

@@ -16,6 +16,7 @@
 #include "login/systemcontext.h"
 #include "login/lookups.h"
 #include "login/vatrates.h"
+#include "run/runcontext.h"
 #include "platform/schemas.h"
 #include <QCoreApplication>
 #include <QDate>
@@ -82,7 +83,10 @@ int main(int argc, char **argv)
     const qint64 sample = std::min<qint64>(lines, 20000);
     TxanLookups asked, kept;
     asked.caching = false;
-    kept.startRun(sfg_Date(0));
+    RunContext context = RunContext::fromSession();
+    context.runDate = sfg_Date(0);
+    asked.startRun(context);
+    kept.startRun(context);
     double seconds[2] = {};
     for (TxanLookups *l : { &asked, &kept }) {
         QElapsedTimer t;

@@ -29,7 +29,7 @@ inline RunSummary convert(RunMember &member, const ExportTable &grid, ClearOptio
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     RunDisplay nothingShown;
-    RunCore run(member, rows, company, nothingShown);
+    RunCore run(member, rows, company, nothingShown, RunContext::fromSession());
     run.setCommitPolicy(policy);
     return run.process(clear);
 }
