@@ -1,6 +1,7 @@
 #include "runcontext.h"
 #include "login/systemcontext.h"
 #include "session/commonfunctions.h"
+#include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include <QElapsedTimer>
 
@@ -88,6 +89,8 @@ RunContext RunContext::fromSession()
     c.defSalesRep = gDefSalesRep;
     c.pcName = gPCName;
     c.version = gVersion;
+    c.company = &TgData::instance().Salvern;
+    c.staging = &TnData::instance().SalvernVPN;
     auto today = std::make_shared<ServerToday>([](QDateTime *now) { return sfg_GetServerDateTime(now); });
     c.serverDate = [today] { return today->date(); };
     auto clock = std::make_shared<WorkstationTime>();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class DbConnection;
+
 // Today's date on the server, read when first asked and again at most every
 // `refreshMs` milliseconds; in between the server's time is moved on by the
 // workstation's clock, so each call gives the date a read at that moment
@@ -81,6 +83,8 @@ struct RunContext
     QString defSalesRep;   // and sales representative
     QString pcName;
     QString version;
+    DbConnection *company = nullptr;
+    DbConnection *staging = nullptr;
 
     // Taken once, when a member asks (takeRunStamp): the server's date and
     // the workstation's time.

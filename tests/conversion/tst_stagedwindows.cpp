@@ -6,6 +6,7 @@
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
 #include "conversion/frmiqc410.h"
+#include "conversion/stagedwindow.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include <QCheckBox>
@@ -22,10 +23,9 @@ class TestStagedWindows : public QObject
 
     std::unique_ptr<CompanyWorkstation> ws;
 
-    template <class W>
-    std::unique_ptr<W> open()
+    static std::unique_ptr<TStagedWindow> open(const StagedForm &form)
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<TStagedWindow>(form);
         w->show();
         QTest::qWait(0);
         return w;
@@ -55,7 +55,7 @@ private slots:
 
     void receipts()
     {
-        const auto w = open<TfrmIQC140>();
+        const auto w = open(GRVImport::description());
         QCOMPARE(w->windowTitle(), QString("Import Stock Receipts (GRVs) / Supplier Returns"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC140"));
         QCOMPARE(child<QLineEdit>(w.get(), "edHdrCnt")->text(), QString("1"));
@@ -83,7 +83,7 @@ private slots:
 
     void stockTransactions()
     {
-        const auto w = open<TfrmIQC150>();
+        const auto w = open(STKTxanImport::description());
         QCOMPARE(w->windowTitle(), QString("Stock Transaction Import"));
         QCOMPARE(child<QLabel>(w.get(), "lblRecs")->text(), QString("Records Found : 1"));
         QVERIFY(!child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
@@ -98,7 +98,7 @@ private slots:
     void stockTransactionsAgainAsked()
     {
         QDir().mkpath(gLogPath);
-        const auto w = open<TfrmIQC150>();
+        const auto w = open(STKTxanImport::description());
         w->dxProcessClick();
         QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
         const qsizetype asked = ws->dialogs().ofKind("question").size();
@@ -138,7 +138,7 @@ private slots:
 
     void invoices()
     {
-        const auto w = open<TfrmIQC410>();
+        const auto w = open(InvoiceImport::description());
         QCOMPARE(w->windowTitle(), QString("Import Invoices / Credit Notes"));
         QCOMPARE(child<QLineEdit>(w.get(), "edIQInvoices")->text(), QString("1"));
         QCOMPARE(child<QLineEdit>(w.get(), "edIQSales")->text(), QString("1"));
