@@ -1,8 +1,53 @@
 #include "documentinserts.h"
 #include "run/insertbuilder.h"
 #include "run/runcontext.h"
+#include "session/commonfunctions.h"
 
 namespace DocumentInserts {
+
+QString num(double v) { return sfg_NumText(v); }
+
+DetailValues lineOf(const HeaderValues &v, int lineNo)
+{
+    DetailValues d;
+    d.txTp = v.txTp;
+    d.tillNo = v.tillNo;
+    d.docNo = v.docNo;
+    d.account = v.account;
+    d.tranDate = v.tranDate;
+    d.lineNo = QString::number(lineNo);
+    d.ap = v.ap;
+    d.drCr = v.drCr;
+    return d;
+}
+
+void setAmounts(DetailValues *d, const LineAmounts &a)
+{
+    d->quantity = num(a.qty);
+    d->lineTotal = num(a.totalIncl);
+    d->lineTotalExcl = num(a.totalExcl);
+    d->lineTotalIncl = num(a.totalIncl);
+    d->vatRate = num(a.vatRate);
+    d->costExcl = num(a.cost);
+    d->costIncl = num(a.costIncl);
+    d->totalCostExcl = num(a.costTotalExcl);
+    d->totalCostIncl = num(a.costTotalIncl);
+    d->profit = num(a.profit);
+}
+
+void setTotals(HeaderValues *v, const DocumentTotals &t)
+{
+    v->totalVAT = num(t.vat);
+    v->totalExcl = num(t.excl);
+    v->totalIncl = num(t.incl);
+    v->totalCostExcl = num(t.costExcl);
+    v->totalCostIncl = num(t.costIncl);
+    v->profit = num(t.profit);
+    v->cash = num(t.cash);
+    v->creditCards = num(t.cards);
+    v->tendered = num(t.tendered);
+    v->tenderChange = num(t.change);
+}
 
 QString detailInsert(const DetailValues &v, const RunContext &c)
 {

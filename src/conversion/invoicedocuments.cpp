@@ -11,8 +11,6 @@ using namespace DocumentInserts;
 
 namespace {
 
-QString num(double v) { return sfg_NumText(v); }
-
 // Where the line columns of the invoice query are.
 struct LineColumns
 {
@@ -27,12 +25,13 @@ struct LineColumns
 };
 
 // What the lines of a document carry on from one to the next: the VAT code
-// and rate of the last line that gave one, and the sums of their costs.
+// and rate of the last line that gave one, the sums of their costs, the
+// lines written.
 struct LineRun
 {
     QString vatCode;
     double vatRate = 0;
-    double costExcl = 0, costIncl = 0, profit = 0;
+    DocumentTotals sums;
     int written = 0;
 };
 
@@ -84,43 +83,29 @@ bool lineValues(const DocumentRow &doc, int n, const LineColumns &at, const Head
             return false;
         run->vatCode = rate == "2" ? "Z" : "S";
     }
-    double totalExcl = 0, totalIncl = 0, qty = 0, cost = 0;
-    if (!Staged::numberIn(line(at.totalExcl), "LINETOTALEXCL", &totalExcl, bad)
-        || !Staged::numberIn(line(at.totalIncl), "LINETOTALINCL", &totalIncl, bad)
-        || !Staged::numberIn(line(at.qty), "QTY", &qty, bad) || !Staged::numberIn(line(at.cost), "LINECOST", &cost, bad))
+    LineAmounts a;
+    if (!Staged::numberIn(line(at.totalExcl), "LINETOTALEXCL", &a.totalExcl, bad)
+        || !Staged::numberIn(line(at.totalIncl), "LINETOTALINCL", &a.totalIncl, bad)
+        || !Staged::numberIn(line(at.qty), "QTY", &a.qty, bad) || !Staged::numberIn(line(at.cost), "LINECOST", &a.cost, bad))
         return false;
-    const double costIncl = sfg_RoundTo(2, (run->vatRate / 100 + 1) * cost);
-    const double costTotalExcl = sfg_RoundTo(2, cost * qty);
-    const double costTotalIncl = sfg_RoundTo(2, costIncl * qty);
-    const double profit = sfg_RoundTo(2, totalExcl - costTotalExcl);
-    run->costExcl += costTotalExcl;
-    run->costIncl += costTotalIncl;
-    run->profit += profit;
+    a.vatRate = run->vatRate;
+    a.costIncl = sfg_RoundTo(2, (run->vatRate / 100 + 1) * a.cost);
+    a.costTotalExcl = sfg_RoundTo(2, a.cost * a.qty);
+    a.costTotalIncl = sfg_RoundTo(2, a.costIncl * a.qty);
+    a.profit = sfg_RoundTo(2, a.totalExcl - a.costTotalExcl);
+    run->sums.costExcl += a.costTotalExcl;
+    run->sums.costIncl += a.costTotalIncl;
+    run->sums.profit += a.profit;
 
-    d->txTp = v.txTp;
-    d->tillNo = v.tillNo;
+    *d = lineOf(v, ++run->written);
     d->docNo = line(at.document);
-    d->account = v.account;
-    d->tranDate = v.tranDate;
-    d->lineNo = QString::number(++run->written);
     d->stockCode = line(at.part);
     d->description = line(at.description);
-    d->quantity = num(qty);
     d->price = line(at.priceIncl);
     d->priceExcl = line(at.priceExcl);
     d->priceIncl = line(at.priceIncl);
-    d->lineTotal = num(totalIncl);
-    d->lineTotalExcl = num(totalExcl);
-    d->lineTotalIncl = num(totalIncl);
     d->vatCode = run->vatCode;
-    d->vatRate = num(run->vatRate);
-    d->costExcl = num(cost);
-    d->costIncl = num(costIncl);
-    d->totalCostExcl = num(costTotalExcl);
-    d->totalCostIncl = num(costTotalIncl);
-    d->profit = num(profit);
-    d->ap = v.ap;
-    d->drCr = v.drCr;
+    setAmounts(d, a);
     return true;
 }
 
@@ -128,28 +113,22 @@ bool lineValues(const DocumentRow &doc, int n, const LineColumns &at, const Head
 // column holds none.
 bool totals(const FieldReader &h, const LineRun &run, HeaderValues *v, QString *bad)
 {
-    double tendered = 0, change = 0, total = 0, vat = 0;
-    if (!Staged::numberIn(h.raw("AMOUNTTENDERED"), "AMOUNTTENDERED", &tendered, bad)
-        || !Staged::numberIn(h.raw("Change"), "CHANGE", &change, bad)
-        || !Staged::numberIn(h.raw("TOTAL"), "TOTAL", &total, bad)
-        || !Staged::numberIn(h.raw("TOTALVAT"), "TOTALVAT", &vat, bad))
+    DocumentTotals t = run.sums;
+    if (!Staged::numberIn(h.raw("AMOUNTTENDERED"), "AMOUNTTENDERED", &t.tendered, bad)
+        || !Staged::numberIn(h.raw("Change"), "CHANGE", &t.change, bad)
+        || !Staged::numberIn(h.raw("TOTAL"), "TOTAL", &t.incl, bad)
+        || !Staged::numberIn(h.raw("TOTALVAT"), "TOTALVAT", &t.vat, bad))
         return false;
+    t.excl = t.incl - t.vat;
     const QString method = h.raw("PMNTMETHOD");
+    t.cash = method.left(2) == "CT" ? t.tendered - t.change : 0;
+    t.cards = method.left(2) == "CC" ? t.tendered : 0;
+    setTotals(v, t);
     v->name = h.raw("NAME");
     for (int i = 0; i < 4; ++i)
         v->address[i] = h.raw("DELIVER" + QString::number(i + 1));
     v->salesRep = h.raw("REP");
     v->docDiscount = h.raw("DISCOUNTAM");
-    v->totalVAT = num(vat);
-    v->totalExcl = num(total - vat);
-    v->totalIncl = num(total);
-    v->totalCostExcl = num(run.costExcl);
-    v->totalCostIncl = num(run.costIncl);
-    v->profit = num(run.profit);
-    v->cash = num(method.left(2) == "CT" ? tendered - change : 0);
-    v->creditCards = num(method.left(2) == "CC" ? tendered : 0);
-    v->tendered = num(tendered);
-    v->tenderChange = num(change);
     return true;
 }
 
@@ -165,11 +144,13 @@ bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &
     const LineColumns at(doc);
     LineRun run;
     for (int n = 0; n < doc.lines.size(); ++n) {
-        DetailValues d;
-        if (!lineItem(doc.lineField(n, at.part), context, &d.item))
+        StockItem item;
+        if (!lineItem(doc.lineField(n, at.part), context, &item))
             continue;
+        DetailValues d;
         if (!lineValues(doc, n, at, v, &run, &d, bad))
             return false;
+        d.item = item;
         *statements << detailInsert(d, context);
     }
     if (!totals(h, run, &v, bad))

@@ -13,8 +13,6 @@ using namespace DocumentInserts;
 
 namespace {
 
-QString num(double v) { return sfg_NumText(v); }
-
 // Where the till history columns of the sales query are.
 struct LineColumns
 {
@@ -33,8 +31,7 @@ struct LineColumns
 struct SaleRun
 {
     QString vatCode;
-    double totalExcl = 0, totalIncl = 0, totalVAT = 0, costExcl = 0, costIncl = 0, profit = 0;
-    double tendered = 0, change = 0, cash = 0, cards = 0;
+    DocumentTotals sums;
     int written = 0;
 };
 
@@ -77,14 +74,15 @@ bool heading(const FieldReader &h, const RunContext &context, const QString &txT
 // A tender row: its amount, change and kind add to the sale's.
 void addTender(const DocumentRow &doc, int n, const LineColumns &at, SaleRun *run)
 {
+    DocumentTotals &sums = run->sums;
     const double amount = sfg_IsNumeric(doc.lineField(n, at.amount));
-    run->tendered += amount;
-    run->change += sfg_IsNumeric(doc.lineField(n, at.change));
+    sums.tendered += amount;
+    sums.change += sfg_IsNumeric(doc.lineField(n, at.change));
     const QString type = doc.lineField(n, at.tender).trimmed();
     if (type == "CC")
-        run->cards += amount;
+        sums.cards += amount;
     else if (type == "CT")
-        run->cash += amount;
+        sums.cash += amount;
 }
 
 // Item row n's values (its stock item apart) at the VAT rate of its code;
@@ -98,68 +96,37 @@ bool itemValues(const DocumentRow &doc, int n, const LineColumns &at, const Head
         run->vatCode = "Z";
     else if (rate == "1")
         run->vatCode = "S";
-    const double vatRate = run->vatCode.isEmpty() ? 0 : rates.vatRate(run->vatCode);
-    const double factor = 1 + vatRate / 100;
-    const double qty = sfg_IsNumeric(line(at.qty));
-    const double cost = sfg_IsNumeric(line(at.cost));
-    const double unitCostIncl = sfg_RoundTo(2, cost * factor);
+    LineAmounts a;
+    a.vatRate = run->vatCode.isEmpty() ? 0 : rates.vatRate(run->vatCode);
+    const double factor = 1 + a.vatRate / 100;
+    a.qty = sfg_IsNumeric(line(at.qty));
+    a.cost = sfg_IsNumeric(line(at.cost));
+    a.costIncl = sfg_RoundTo(2, a.cost * factor);
     const double priceIncl = sfg_IsNumeric(line(at.single));
     const double priceExcl = sfg_RoundTo(2, priceIncl / factor);
-    const double lineCostExcl = sfg_RoundTo(2, cost * qty);
-    const double lineCostIncl = sfg_RoundTo(2, unitCostIncl * qty);
-    double lineIncl = 0;
-    if (!Staged::numberIn(line(at.amount), "AMOUNT", &lineIncl, bad))
+    a.costTotalExcl = sfg_RoundTo(2, a.cost * a.qty);
+    a.costTotalIncl = sfg_RoundTo(2, a.costIncl * a.qty);
+    if (!Staged::numberIn(line(at.amount), "AMOUNT", &a.totalIncl, bad))
         return false;
-    const double lineExcl = sfg_RoundTo(2, lineIncl / factor);
-    const double lineVAT = lineIncl - lineExcl;
-    const double profit = sfg_RoundTo(2, lineExcl - lineCostExcl);
-    run->totalExcl += lineExcl;
-    run->totalIncl += lineIncl;
-    run->totalVAT += lineVAT;
-    run->costExcl += lineCostExcl;
-    run->costIncl += lineCostIncl;
-    run->profit += profit;
+    a.totalExcl = sfg_RoundTo(2, a.totalIncl / factor);
+    a.profit = sfg_RoundTo(2, a.totalExcl - a.costTotalExcl);
+    DocumentTotals &sums = run->sums;
+    sums.excl += a.totalExcl;
+    sums.incl += a.totalIncl;
+    sums.vat += a.totalIncl - a.totalExcl;
+    sums.costExcl += a.costTotalExcl;
+    sums.costIncl += a.costTotalIncl;
+    sums.profit += a.profit;
 
-    d->txTp = v.txTp;
-    d->tillNo = v.tillNo;
-    d->docNo = v.docNo;
-    d->account = v.account;
-    d->tranDate = v.tranDate;
-    d->lineNo = QString::number(++run->written);
+    *d = lineOf(v, ++run->written);
     d->stockCode = line(at.plu);
     d->description = line(at.description);
-    d->quantity = num(qty);
     d->price = num(priceIncl);
     d->priceExcl = num(priceExcl);
     d->priceIncl = num(priceIncl);
-    d->lineTotal = num(lineIncl);
-    d->lineTotalExcl = num(lineExcl);
-    d->lineTotalIncl = num(lineIncl);
     d->vatCode = run->vatCode;
-    d->vatRate = num(vatRate);
-    d->costExcl = num(cost);
-    d->costIncl = num(unitCostIncl);
-    d->totalCostExcl = num(lineCostExcl);
-    d->totalCostIncl = num(lineCostIncl);
-    d->profit = num(profit);
-    d->ap = v.ap;
-    d->drCr = v.drCr;
+    setAmounts(d, a);
     return true;
-}
-
-// The header's totals and tenders.
-void totals(const SaleRun &run, HeaderValues *v)
-{
-    v->totalVAT = num(run.totalVAT);
-    v->totalExcl = num(run.totalExcl);
-    v->totalIncl = num(run.totalIncl);
-    v->totalCostExcl = num(run.costExcl);
-    v->totalCostIncl = num(run.costIncl);
-    v->profit = num(run.profit);
-    v->cash = num(run.cash);
-    v->creditCards = num(run.cards);
-    v->tendered = num(run.tendered);
-    v->tenderChange = num(run.change);
 }
 
 }
@@ -179,14 +146,16 @@ bool InvoiceImport::saleStatements(const DocumentRow &doc, const RunContext &con
             addTender(doc, n, at, &run);
         if (kind != RowKind::Item)
             continue;
-        DetailValues d;
-        if (!lineItem(doc.lineField(n, at.plu), context, &d.item))
+        StockItem item;
+        if (!lineItem(doc.lineField(n, at.plu), context, &item))
             continue;
+        DetailValues d;
         if (!itemValues(doc, n, at, v, m_rates, &run, &d, bad))
             return false;
+        d.item = item;
         *statements << detailInsert(d, context);
     }
-    totals(run, &v);
+    setTotals(&v, run.sums);
     *statements << headerInsert(v, context);
     return true;
 }
