@@ -2,27 +2,22 @@
 #include "commandprogress.h"
 #include "commandrun.h"
 #include "commandsession.h"
-#include "conversion/stagedwindow.h"
 #include "run/runcontext.h"
 #include "run/runcore.h"
 #include "session/batchtarget.h"
 #include <QElapsedTimer>
 
 namespace {
-std::unique_ptr<StagedMember> stagedMember(const FormSpec &form)
+// The member of a conversion of the staging tables; none for another form.
+std::unique_ptr<StagedRun> stagedMember(const FormSpec &form)
 {
-    std::unique_ptr<RunMember> member = form.makeMember();
-    if (auto *staged = dynamic_cast<StagedMember *>(member.get())) {
-        member.release();
-        return std::unique_ptr<StagedMember>(staged);
-    }
-    return nullptr;
+    return form.makeStagedRun ? form.makeStagedRun() : nullptr;
 }
 }
 
 QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
 {
-    const std::unique_ptr<StagedMember> member = stagedMember(form);
+    const std::unique_ptr<StagedRun> member = stagedMember(form);
     if (!member)
         return form.code + " is not a conversion of the staging tables";
     const QStringList types = member->documentTypes();
@@ -84,7 +79,7 @@ int cmd_Process(const ProgramOptions &options)
     const RunContext context = RunContext::fromSession();
 
     // The window opens, then the choices are made.
-    const std::unique_ptr<StagedMember> member = stagedMember(*form);
+    const std::unique_ptr<StagedRun> member = stagedMember(*form);
     if (!member)
         return ExitUsage;   // not a staged conversion: the catalogue is wrong
     member->windowShown();

@@ -4,6 +4,7 @@
 #include "frmiqc140.h"
 #include "frmiqc150.h"
 #include "frmiqc410.h"
+#include "stagedwindow.h"
 #include "frmiqc200.h"
 #include "frmiqc201.h"
 #include "frmiqc300.h"
@@ -18,9 +19,9 @@ const QList<FormSpec> &scv_Forms()
         TfrmIQC201::form(),
         TfrmIQC300::form(),
         TfrmIQC301::form(),
-        TfrmIQC140::form(),
-        TfrmIQC150::form(),
-        TfrmIQC410::form(),
+        stagedFormSpec(GRVImport::description()),
+        stagedFormSpec(STKTxanImport::description()),
+        stagedFormSpec(InvoiceImport::description()),
     };
     return forms;
 }

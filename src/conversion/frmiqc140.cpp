@@ -5,10 +5,7 @@
 #include "run/insertbuilder.h"
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
-#include "session/datamodules.h"
 #include "platform/sqltext/sqlliteral.h"
-#include <QLineEdit>
-#include <QRadioButton>
 
 namespace {
 const QString kUnit = QStringLiteral("IQC140");
@@ -23,10 +20,33 @@ const QString kColumns = QStringLiteral(
 QString num(double v) { return sfg_NumText(v); }
 }
 
-void GRVImport::setDocumentType(const QString &name)
+GRVImport::GRVImport() : StagedMember(description()) {}
+
+const StagedForm &GRVImport::description()
 {
-    const QString n = name.toLower();
-    docType = n == "grv" ? DocType::Receipts : n == "returns" ? DocType::Returns : DocType::All;
+    static const StagedForm form{
+        "IQC140",
+        "Import Stock Receipts (GRVs) / Supplier Returns",
+        "Import Stock Receipts (GRVs) / Supplier Returns",
+        "This utility will import Stock Receipts (GRVs) and Supplier Returns into \n"
+        "Salvern from the pre-extracted ZUZudodi Tables",
+        { { "edHdrCnt", "No.of.Documents on File" } },
+        true,
+        { { "grv", "rbGRVs", "Stock Receipts" },
+          { "returns", "rbReturns", "Supplier Returns" },
+          { "all", "rbALL", "All Documents" } },
+        "Trucate Doument Tables before Importing",
+        ClearOption::Truncate,
+        true,
+        [] { return std::make_unique<GRVImport>(); },
+    };
+    return form;
+}
+
+GRVImport::DocType GRVImport::docType() const
+{
+    const QString type = documentType();
+    return type == "grv" ? DocType::Receipts : type == "returns" ? DocType::Returns : DocType::All;
 }
 
 ClearingBatches GRVImport::clearingBatches(const RunContext &) const
@@ -38,7 +58,7 @@ ClearingBatches GRVImport::clearingBatches(const RunContext &) const
 // a run can convert.
 void GRVImport::windowShown()
 {
-    ReadQuery q(&TnData::instance().SalvernVPN);
+    ReadQuery q(&sessionStaging());
     q.add("SELECT COUNT(*) AS Invoices ");
     q.add(" FROM IQInvoices");
     q.add(" WHERE DOCType = " + sfg_Quoted("G"));
@@ -58,25 +78,17 @@ void GRVImport::windowShown()
     }
     const QString first = q.eof() ? QString() : q.valueAt(0).toString();
     earliestDate = first.isEmpty() ? QString() : Staged::genDate(first);
-    m_from = earliestDate;
+    setFromDate(earliestDate);
     q.close();
-}
-
-bool GRVImport::prepare()
-{
-    if (!m_from.trimmed().isEmpty() && Staged::isoDay(m_from).isEmpty()) {
-        sfg_ErrorDlg("999999", "Extract from... : " + m_from + " is not a date (yyyy/mm/dd)", kUnit, "dxProcessClick");
-        return false;
-    }
-    return true;
 }
 
 QString GRVImport::whereClause() const
 {
-    QString where = docType == DocType::Receipts ? " WHERE H.DOCTYPE = " + sfg_Quoted("G")
-        : docType == DocType::Returns           ? " WHERE H.DOCTYPE = " + sfg_Quoted("R")
-                                                : " WHERE H.DOCTYPE IN (" + sfg_Quoted("G") + "," + sfg_Quoted("R") + ")";
-    const QString day = Staged::isoDay(m_from);
+    const DocType type = docType();
+    QString where = type == DocType::Receipts ? " WHERE H.DOCTYPE = " + sfg_Quoted("G")
+        : type == DocType::Returns           ? " WHERE H.DOCTYPE = " + sfg_Quoted("R")
+                                             : " WHERE H.DOCTYPE IN (" + sfg_Quoted("G") + "," + sfg_Quoted("R") + ")";
+    const QString day = Staged::isoDay(fromDate());
     if (!day.isEmpty())
         where += " AND " + Staged::dayExpression("H.INVDATE") + " >= " + sfg_Quoted(day);
     return where;
@@ -104,7 +116,7 @@ QStringList GRVImport::inputKeyQueries() const
 
 std::unique_ptr<RowSource> GRVImport::makeSource(const RunContext &context)
 {
-    return std::make_unique<DocumentRows>(TnData::instance().SalvernVPN, documentQuery(context.co, context.stkBranch),
+    return std::make_unique<DocumentRows>(*context.staging, documentQuery(context.co, context.stkBranch),
                                           countQuery(), "HdrRecID", "LineRecID");
 }
 
@@ -113,7 +125,7 @@ bool GRVImport::beforeRun(RunContext &context)
     withoutLines.clear();
     // A header that occurs twice would be written twice, each time with the
     // lines of both: refused before anything changes.
-    if (!Staged::headersOnce(TnData::instance().SalvernVPN, "IQInvoices", "IQInvoices H WITH (NOLOCK)" + whereClause(),
+    if (!Staged::headersOnce(*context.staging, "IQInvoices", "IQInvoices H WITH (NOLOCK)" + whereClause(),
                              { { { "NUMBER" }, { "H.[NUMBER]" } }, { { "ACCNUM", "DOCUMENT" }, { "H.ACCNUM", "H.DOCUMENT" } } },
                              kUnit, "Import_Documents"))
         return false;
@@ -129,10 +141,7 @@ bool GRVImport::documentStatements(const DocumentRow &document, const RunContext
     static const InsertBuilder head("STKGRVHead");
     const FieldReader h(document);
     const auto numberOf = [&](const QString &text, const char *column, double *value) {
-        if (Staged::number(text, value))
-            return true;
-        *badColumn = QString::fromLatin1(column) + " holds no number";
-        return false;
+        return Staged::numberIn(text, QString::fromLatin1(column), value, badColumn);
     };
 
     qint64 grvNo = 0;
@@ -357,44 +366,4 @@ RowResult GRVImport::rowBatches(const Row &row, RunContext &context, QList<RowBa
     }
     batches.append(RowBatch{ statements });
     return RowResult::write();
-}
-
-// The window.
-
-TfrmIQC140::TfrmIQC140(QWidget *parent)
-    : TStagedWindow("IQC140", "Import Stock Receipts (GRVs) / Supplier Returns",
-                    "Import Stock Receipts (GRVs) / Supplier Returns", std::make_unique<GRVImport>(), parent)
-{
-    addText("This utility will import Stock Receipts (GRVs) and Supplier Returns into \n"
-            "Salvern from the pre-extracted ZUZudodi Tables",
-            0);
-    m_edHdrCnt = addCountBox("edHdrCnt", "No.of.Documents on File", 1);
-    m_edStartDate = addDateBox(2);
-    const QList<QRadioButton *> types = addDocumentTypes({ "rbGRVs", "rbReturns", "rbALL" },
-                                                         { "Stock Receipts", "Supplier Returns", "All Documents" }, 3);
-    m_rbGRVs = types[0];
-    m_rbReturns = types[1];
-    addTruncateBox("Trucate Doument Tables before Importing", true, 4);
-    addCounters(5, true);
-    watchRuns();
-}
-
-void TfrmIQC140::showCounts()
-{
-    m_edHdrCnt->setText(QString::number(grvs().receiptCount));
-    m_edStartDate->setText(grvs().earliestDate);
-}
-
-void TfrmIQC140::applyChoices()
-{
-    grvs().docType = m_rbGRVs->isChecked() ? GRVImport::DocType::Receipts
-        : m_rbReturns->isChecked()         ? GRVImport::DocType::Returns
-                                           : GRVImport::DocType::All;
-    grvs().setFromDate(m_edStartDate->text());
-}
-
-FormSpec TfrmIQC140::form()
-{
-    return stagedFormSpec<TfrmIQC140, GRVImport>("IQC140", "Import Stock Receipts (GRVs) / Supplier Returns",
-                                                 ClearOption::Truncate);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC140 "Import Stock Receipts (GRVs) / Supplier Returns": the IQ goods
+// IQC140 "Import Stock Receipts (GRVs) / Supplier Returns": the IQ goods
 // received vouchers (type G) and supplier returns (type R) of the staging
 // tables IQInvoices and IQInvItems into STKGRVHead and STKGRVDetl. One
 // document a row: its lines' inserts then the header's, one transaction; a
@@ -15,7 +15,7 @@
 // before it stay. A header NUMBER, or an account and document number, that
 // occurs twice among the headers chosen is refused before anything changes.
 // Documents without lines are named in the closing message and the summary.
-#include "stagedwindow.h"
+#include "stagedmember.h"
 #include "stagednumbers.h"
 
 class DocumentRow;
@@ -25,13 +25,12 @@ class GRVImport : public StagedMember
 public:
     enum class DocType { All, Receipts, Returns };
 
-    QString formCode() const override { return QStringLiteral("IQC140"); }
+    GRVImport();
+    // The window's controls and choices.
+    static const StagedForm &description();
+
     QString startMessage() const override { return QStringLiteral("Processing Documents....."); }
     QString noDataMessage() const override { return QStringLiteral("No Stock Receipts or Supplier Returns to import"); }
-    QString rowCounter(qint64 row, qint64 total) const override
-    {
-        return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
-    }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
@@ -39,15 +38,11 @@ public:
     RunMessage finalMessage(const RunSummary &summary) const override;
     void afterRun(RunSummary &summary) override;
 
-    QStringList documentTypes() const override { return { "all", "grv", "returns" }; }
-    void setDocumentType(const QString &name) override;
-    bool takesFromDate() const override { return true; }
-    void setFromDate(const QString &text) override { m_from = text; }
-    QString fromDate() const override { return m_from; }
-    bool prepare() override;
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
+    // The receipts on file.
+    QList<qint64> counts() const override { return { receiptCount }; }
 
-    DocType docType = DocType::All;
+    DocType docType() const;
     // Filled when the window is shown: the receipts on file and the earliest
     // date of the receipts and returns ("yyyy/mm/dd", empty when none).
     qint64 receiptCount = 0;
@@ -70,25 +65,4 @@ protected:
 
 private:
     QString whereClause() const;
-    QString m_from;
-};
-
-class TfrmIQC140 : public TStagedWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC140(QWidget *parent = nullptr);
-    static FormSpec form();
-
-    GRVImport &grvs() const { return static_cast<GRVImport &>(member()); }
-
-protected:
-    void applyChoices() override;
-    void showCounts() override;
-
-private:
-    QLineEdit *m_edHdrCnt = nullptr;
-    QLineEdit *m_edStartDate = nullptr;
-    QRadioButton *m_rbGRVs = nullptr;
-    QRadioButton *m_rbReturns = nullptr;
 };

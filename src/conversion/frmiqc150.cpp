@@ -6,14 +6,32 @@
 #include "run/queryrows.h"
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
-#include "session/datamodules.h"
-#include <QLabel>
 #include <QRegularExpression>
 
 namespace {
 const QString kUnit = QStringLiteral("IQC150");
 const QString kCount = QStringLiteral("SELECT COUNT(*) AS Txans FROM IQStocTran");
 constexpr double kVatRate = 15;
+}
+
+STKTxanImport::STKTxanImport() : StagedMember(description()) {}
+
+const StagedForm &STKTxanImport::description()
+{
+    static const StagedForm form{
+        "IQC150",
+        "Stock Transaction Import",
+        "Stocks : Import Stock Transactions (STKTxan)",
+        "This stock transactions table is impoted from CSV Import Table StocTran",
+        { { "lblRecs", "Records Found : ", false } },
+        false,
+        {},
+        "Truncate STKTxan before Importing Data",
+        ClearOption::None,
+        false,
+        [] { return std::make_unique<STKTxanImport>(); },
+    };
+    return form;
 }
 
 ClearingBatches STKTxanImport::clearingBatches(const RunContext &) const
@@ -24,7 +42,7 @@ ClearingBatches STKTxanImport::clearingBatches(const RunContext &) const
 // Count_Txans.
 void STKTxanImport::windowShown()
 {
-    ReadQuery q(&TnData::instance().SalvernVPN);
+    ReadQuery q(&sessionStaging());
     q.add(kCount);
     if (!q.open()) {
         sfg_ErrorDlg("999999", "SQL Error on Table: IQStocTran :-\r" + q.lastError(), kUnit, "Count_Txans");
@@ -36,11 +54,10 @@ void STKTxanImport::windowShown()
 
 std::unique_ptr<RowSource> STKTxanImport::makeSource(const RunContext &context)
 {
-    Q_UNUSED(context)
     // Only the columns the conversion reads: every row of a large table is
     // turned into text column by column.
     return std::make_unique<QueryRows>(
-        TnData::instance().SalvernVPN,
+        *context.staging,
         QStringLiteral("SELECT RecID, CODE, TCODE, DC, TXDATE, QUANTITY, AMOUNT, VAT, ONHAND, REFERENCE, ORDERNUM "
                        "FROM IQStocTran")
             + " ORDER BY RecID ",
@@ -188,29 +205,4 @@ void STKTxanImport::afterRun(RunSummary &summary)
         summary.notes << "  " + n;
     if (notNumbers > notNumberList.size())
         summary.notes << "  ... and " + QString::number(notNumbers - notNumberList.size()) + " more";
-}
-
-// The window.
-
-TfrmIQC150::TfrmIQC150(QWidget *parent)
-    : TStagedWindow("IQC150", "Stock Transaction Import", "Stocks : Import Stock Transactions (STKTxan)",
-                    std::make_unique<STKTxanImport>(), parent)
-{
-    addText("This stock transactions table is impoted from CSV Import Table StocTran", 0);
-    addTruncateBox("Truncate STKTxan before Importing Data", false, 1);
-    m_lblRecs = new QLabel("Records Found : 0");
-    m_lblRecs->setObjectName("lblRecs");
-    body()->addWidget(m_lblRecs, 2, 0);
-    addCounters(3, false);
-    watchRuns();
-}
-
-void TfrmIQC150::showCounts()
-{
-    m_lblRecs->setText("Records Found : " + QString::number(static_cast<STKTxanImport &>(member()).records));
-}
-
-FormSpec TfrmIQC150::form()
-{
-    return stagedFormSpec<TfrmIQC150, STKTxanImport>("IQC150", "Stock Transaction Import", ClearOption::None);
 }

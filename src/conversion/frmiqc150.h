@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC150 "Stock Transaction Import": the staging table IQStocTran, in
+// IQC150 "Stock Transaction Import": the staging table IQStocTran, in
 // load order, into STKTxan, one row per transaction, 1000 statements to a
 // batch and a transaction (a failed batch rolls back its own rows and ends
 // the run; the batches before stay). Numbers are read through sfg_IsNumeric
@@ -10,21 +10,18 @@
 // calendar date stops the run before that transaction ("999999", naming it);
 // the transactions before it are written. So does a transaction whose period
 // look-up failed (shown): it is not written and counts as failed.
-#include "stagedwindow.h"
+#include "stagedmember.h"
 #include "txanlookups.h"
-
-class QLabel;
 
 class STKTxanImport : public StagedMember
 {
 public:
-    QString formCode() const override { return QStringLiteral("IQC150"); }
+    STKTxanImport();
+    // The window's controls.
+    static const StagedForm &description();
+
     QString startMessage() const override { return QStringLiteral("Importing Transactions....."); }
     QString noDataMessage() const override { return QStringLiteral("No stock transactions to import"); }
-    QString rowCounter(qint64 row, qint64 total) const override
-    {
-        return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
-    }
     int rowsPerBatch() const override { return 1000; }
     ClearingBatches clearingBatches(const RunContext &context) const override;
     void windowShown() override;
@@ -33,6 +30,8 @@ public:
     RunMessage finalMessage(const RunSummary &summary) const override;
     void afterRun(RunSummary &summary) override;
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
+    // The staging rows on file.
+    QList<qint64> counts() const override { return { records }; }
 
     // The transaction type of an IQ code (TCODE trimmed) and side (DC as it
     // stands); empty for a combination it does not know.
@@ -58,18 +57,4 @@ public:
 
 private:
     static QString rowName(const Row &row);
-};
-
-class TfrmIQC150 : public TStagedWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC150(QWidget *parent = nullptr);
-    static FormSpec form();
-
-protected:
-    void showCounts() override;
-
-private:
-    QLabel *m_lblRecs = nullptr;
 };

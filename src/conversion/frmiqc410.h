@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC410 "Import Invoices / Credit Notes": one run of two stages into
+// IQC410 "Import Invoices / Credit Notes": one run of two stages into
 // DOCHeader and DOCDetails. First the IQ invoices (type I) and credit notes
 // (type C) of IQInvoices with their IQInvItems lines; then the till sales of
 // IQSales with their IQTillHist rows (items and tenders). One document a
@@ -17,27 +17,30 @@
 // transaction type is not written and is counted. Split tenders add up.
 // Dates are read from the first ten characters of the staging text and
 // compared by calendar day, whatever the separator.
-#include "stagedwindow.h"
+//
+// The invoices' statements are built in invoicedocuments.cpp, the till
+// sales' in saledocuments.cpp, both of the rows of documentinserts.h.
+#include "stagedmember.h"
 #include "stagednumbers.h"
+#include "stockitems.h"
 #include "txanlookups.h"
-#include <QHash>
 #include <optional>
 
 class DocumentRow;
-class FieldReader;
 
 class InvoiceImport : public StagedMember
 {
 public:
     enum class DocType { All, Invoices, CreditNotes };
+    // The stages of a run, as its documents carry them.
+    enum RunStage { InvoiceStage = 0, SaleStage = 1 };
 
-    QString formCode() const override { return QStringLiteral("IQC410"); }
+    InvoiceImport();
+    // The window's controls and choices.
+    static const StagedForm &description();
+
     QString startMessage() const override { return QStringLiteral("Importing IQInvoice Documents....."); }
     QString noDataMessage() const override { return QStringLiteral("No invoices, credit notes or till sales to import"); }
-    QString rowCounter(qint64 row, qint64 total) const override
-    {
-        return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
-    }
     RunMessage finalMessage(const RunSummary &summary) const override;
     ClearingBatches clearingBatches(const RunContext &context) const override;
     void windowShown() override;
@@ -46,15 +49,11 @@ public:
     void rowFailed(qint64 number, const QString &reason) override;
     void afterRun(RunSummary &summary) override;
 
-    QStringList documentTypes() const override { return { "all", "invoices", "credit-notes" }; }
-    void setDocumentType(const QString &name) override;
-    bool takesFromDate() const override { return true; }
-    void setFromDate(const QString &text) override { m_from = text; }
-    QString fromDate() const override { return m_from; }
-    bool prepare() override;
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
+    // The invoices and the till sales on file.
+    QList<qint64> counts() const override { return { invoiceCount, salesCount }; }
 
-    DocType docType = DocType::All;
+    DocType docType() const;
     // Filled when the window is shown.
     qint64 invoiceCount = 0;
     qint64 salesCount = 0;
@@ -77,14 +76,6 @@ public:
     // Documents without lines and sales without till history (not written).
     Staged::NamedDocuments withoutLines{ QStringLiteral("document(s) without lines not written") };
 
-    // The stock master columns a line takes; nothing when the item is missing.
-    struct StockItem
-    {
-        QString dept, subDept, packSize, serialTrack, barCode, sizeItem, fabricItem;
-    };
-    // False when the look-up failed (shown).
-    bool stockItem(const QString &code, const RunContext &context, std::optional<StockItem> *item);
-
     // The transaction type and side of a till sale's type; empty when none.
     static QPair<QString, QString> saleTypes(const QString &saleType);
 
@@ -95,33 +86,16 @@ protected:
 private:
     QString invoiceWhere() const;
     QString salesWhere() const;
-    // A document's statements; false with the column holding no number.
+    // A document's statements (its lines', then its header's); false with
+    // what is wrong in *bad (a column that holds no number, a date that is
+    // none).
     bool invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements, QString *bad);
     bool saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp, const QString &drCr,
                         QStringList *statements, QString *bad);
+    // The stock item of a line's code; false when there is none, or its
+    // look-up failed (shown): the line is skipped and counted.
+    bool lineItem(const QString &code, const RunContext &context, StockItem *item);
 
-    QString m_from;
-    QHash<QString, std::optional<StockItem>> m_stock;
+    StockItems m_stock;
     TxanLookups m_rates;
-};
-
-class TfrmIQC410 : public TStagedWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC410(QWidget *parent = nullptr);
-    static FormSpec form();
-
-    InvoiceImport &invoices() const { return static_cast<InvoiceImport &>(member()); }
-
-protected:
-    void applyChoices() override;
-    void showCounts() override;
-
-private:
-    QLineEdit *m_edIQInvoices = nullptr;
-    QLineEdit *m_edIQSales = nullptr;
-    QLineEdit *m_edStartDate = nullptr;
-    QRadioButton *m_rbInvoices = nullptr;
-    QRadioButton *m_rbCRNotes = nullptr;
 };

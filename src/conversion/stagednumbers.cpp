@@ -85,6 +85,14 @@ bool number(const QString &text, double *value)
     return ok;
 }
 
+bool numberIn(const QString &text, const QString &column, double *value, QString *bad)
+{
+    if (number(text, value))
+        return true;
+    *bad = column + " holds no number";
+    return false;
+}
+
 bool wholeNumber(const QString &text, qint64 *value)
 {
     static const QRegularExpression whole(QStringLiteral("^[-+]?\\d+$"));

@@ -43,6 +43,8 @@ QString shown(const QString &text);
 
 // The trimmed text as a number; false when it is none (empty included).
 bool number(const QString &text, double *value);
+// The same, naming the column when it is none: *bad "TOTAL holds no number".
+bool numberIn(const QString &text, const QString &column, double *value, QString *bad);
 // The trimmed text as a whole number; false when it is none.
 bool wholeNumber(const QString &text, qint64 *value);
 

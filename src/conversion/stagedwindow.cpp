@@ -1,13 +1,10 @@
 #include "stagedwindow.h"
-#include "platform/readquery.h"
 #include "run/runcore.h"
 #include "run/runguard.h"
-#include "run/runjournal.h"
 #include "session/batchtarget.h"
-#include "session/datamodules.h"
-#include <QCryptographicHash>
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,39 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DbConnection *StagedMember::readsFrom() const { return &TnData::instance().SalvernVPN; }
-
-bool StagedMember::inputPrint(InputPrint *print)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    qint64 rows = 0;
-    for (const QString &sql : inputKeyQueries()) {
-        ReadQuery q(&TnData::instance().SalvernVPN);
-        q.add(sql);
-        if (!q.open())
-            return false;   // then the run cannot tell: it is not asked
-        const int columns = int(q.columnNames().size());
-        for (; !q.eof(); q.next()) {
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                hash.addData(q.valueAt(c).toString().toUtf8());
-                hash.addData(QByteArrayView("\t"));
-            }
-            hash.addData(QByteArrayView("\n"));
-        }
-        q.close();
-        hash.addData(QByteArrayView("\f"));   // where one query's rows end
-    }
-    print->name = inputName();
-    print->size = rows;
-    print->hash = QString::fromLatin1(hash.result().toHex());
-    return true;
-}
-
-TStagedWindow::TStagedWindow(const QString &formCode, const QString &caption, const QString &statusTitle,
-                             std::unique_ptr<StagedMember> member, QWidget *parent)
-    : TRunWindow(formCode, caption, statusTitle, parent)
-    , m_member(std::move(member))
+TStagedWindow::TStagedWindow(const StagedForm &form, QWidget *parent)
+    : TRunWindow(form.code, form.caption, form.statusTitle, parent)
+    , m_form(form)
+    , m_member(form.makeMember())
 {
     m_dxProcess = addOptionsItem("dxProcess", "Process", QStyle::SP_MediaPlay);
     addExit();
@@ -60,6 +28,24 @@ TStagedWindow::TStagedWindow(const QString &formCode, const QString &caption, co
     connect(m_dxProcess, &QToolButton::clicked, this, &TStagedWindow::dxProcessClick);
     connect(m_acProcess, &QAction::triggered, this, &TStagedWindow::dxProcessClick);
     resize(760, 360);
+
+    // The explanation, the count boxes, the date box, the document types,
+    // the truncation box, the count labels, the counters: a row each.
+    int row = 0;
+    addText(form.text, row++);
+    for (const StagedForm::Count &count : form.counts)
+        if (count.box)
+            addCount(count, row++);
+    if (form.fromDate)
+        addDateBox(row++);
+    if (!form.documentTypes.isEmpty())
+        addDocumentTypes(row++);
+    addTruncateBox(row++);
+    for (const StagedForm::Count &count : form.counts)
+        if (!count.box)
+            addCount(count, row++);
+    addCounters(row);
+    watchRuns();
 }
 
 void TStagedWindow::addText(const QString &text, int row)
@@ -69,65 +55,67 @@ void TStagedWindow::addText(const QString &text, int row)
     m_body->addWidget(label, row, 0, 1, 3);
 }
 
-QLineEdit *TStagedWindow::addCountBox(const QString &name, const QString &caption, int row)
+void TStagedWindow::addCount(const StagedForm::Count &count, int row)
 {
-    m_body->addWidget(new QLabel(caption), row, 0);
+    if (!count.box) {
+        auto *label = new QLabel(count.caption + "0");
+        label->setObjectName(count.name);
+        m_body->addWidget(label, row, 0);
+        m_counts << label;
+        return;
+    }
+    m_body->addWidget(new QLabel(count.caption), row, 0);
     auto *box = new QLineEdit;
-    box->setObjectName(name);
+    box->setObjectName(count.name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignCenter);
     box->setMaximumWidth(140);
     m_body->addWidget(box, row, 1);
-    return box;
+    m_counts << box;
 }
 
-QLineEdit *TStagedWindow::addDateBox(int row)
+void TStagedWindow::addDateBox(int row)
 {
     m_body->addWidget(new QLabel("Extract from..."), row, 0);
-    auto *box = new QLineEdit;
-    box->setObjectName("edStartDate");
-    box->setPlaceholderText("yyyy/mm/dd");
-    box->setMaximumWidth(140);
-    m_body->addWidget(box, row, 1);
-    addRunControl(box);
-    return box;
+    m_startDate = new QLineEdit;
+    m_startDate->setObjectName("edStartDate");
+    m_startDate->setPlaceholderText("yyyy/mm/dd");
+    m_startDate->setMaximumWidth(140);
+    m_body->addWidget(m_startDate, row, 1);
+    m_runControls << m_startDate;
 }
 
-QList<QRadioButton *> TStagedWindow::addDocumentTypes(const QStringList &names, const QStringList &captions, int row)
+void TStagedWindow::addDocumentTypes(int row)
 {
     auto *group = new QGroupBox("[ Document Type ]");
     auto *types = new QHBoxLayout(group);
-    QList<QRadioButton *> buttons;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        auto *rb = new QRadioButton(captions.value(i));
-        rb->setObjectName(names[i]);
+    for (const StagedForm::DocumentType &type : m_form.documentTypes) {
+        auto *rb = new QRadioButton(type.caption);
+        rb->setObjectName(type.button);
         types->addWidget(rb);
-        addRunControl(rb);
-        buttons << rb;
+        m_runControls << rb;
+        m_types << rb;
     }
-    if (!buttons.isEmpty())
-        buttons.last()->setChecked(true);
+    m_types.last()->setChecked(true);
     m_body->addWidget(group, row, 0, 1, 3);
-    return buttons;
 }
 
-QCheckBox *TStagedWindow::addTruncateBox(const QString &caption, bool checked, int row)
+void TStagedWindow::addTruncateBox(int row)
 {
-    m_truncate = new QCheckBox(caption);
+    m_truncate = new QCheckBox(m_form.truncateCaption);
     m_truncate->setObjectName("chkTruncate");
-    m_truncate->setChecked(checked);
+    m_truncate->setChecked(m_form.defaultClearing == ClearOption::Truncate);
     m_body->addWidget(m_truncate, row, 0, 1, 3);
-    addRunControl(m_truncate);
-    return m_truncate;
+    m_runControls << m_truncate;
 }
 
-void TStagedWindow::addCounters(int row, bool timeStarted)
+void TStagedWindow::addCounters(int row)
 {
     auto *lblCnt = new QLabel("Processing Documents : 0/0");
     lblCnt->setObjectName("lblCnt");
     m_body->addWidget(lblCnt, row, 0, 1, 2);
     setRowCounterLabel(lblCnt);
-    if (timeStarted) {
+    if (m_form.timeStarted) {
         auto *started = new QLabel("Time Started : 99:99:99");
         started->setObjectName("lblTimeStarted");
         m_body->addWidget(started, row, 2);
@@ -138,7 +126,30 @@ void TStagedWindow::addCounters(int row, bool timeStarted)
 
 ClearOption TStagedWindow::chosenClearing() const
 {
-    return m_truncate && m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None;
+    return m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None;
+}
+
+void TStagedWindow::showCounts()
+{
+    const QList<qint64> values = m_member->counts();
+    for (qsizetype i = 0; i < m_counts.size(); ++i) {
+        const QString value = QString::number(values.value(i));
+        if (auto *box = qobject_cast<QLineEdit *>(m_counts[i]))
+            box->setText(value);
+        else
+            static_cast<QLabel *>(m_counts[i])->setText(m_form.counts[i].caption + value);
+    }
+    if (m_startDate)
+        m_startDate->setText(m_member->fromDate());
+}
+
+void TStagedWindow::applyChoices()
+{
+    for (qsizetype i = 0; i < m_types.size(); ++i)
+        if (m_types[i]->isChecked())
+            m_member->setDocumentType(m_form.documentTypes[i].name);
+    if (m_startDate)
+        m_member->setFromDate(m_startDate->text());
 }
 
 void TStagedWindow::FormShow()
@@ -170,4 +181,19 @@ void TStagedWindow::dxProcessClick()
     run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));
+}
+
+FormSpec stagedFormSpec(const StagedForm &form)
+{
+    FormSpec f;
+    f.code = form.code;
+    f.caption = form.caption;
+    f.command = QStringLiteral("process");
+    f.clearings = { ClearOption::None, ClearOption::Truncate };
+    f.defaultClearing = form.defaultClearing;
+    const StagedForm *staged = &form;
+    f.makeMember = [staged] { return std::unique_ptr<RunMember>(staged->makeMember()); };
+    f.makeStagedRun = [staged] { return std::unique_ptr<StagedRun>(staged->makeMember()); };
+    f.makeWindow = [staged] { return static_cast<TMDIChildForm *>(new TStagedWindow(*staged)); };
+    return f;
 }

@@ -67,6 +67,7 @@ const Row *DocumentRows::next()
     }
     m_pending = row;
     m_document.number = numberOffset + ++m_number;
+    m_document.stage = stage;
     return &m_document;
 }
 
@@ -81,6 +82,12 @@ qint64 DocumentRows::countAhead()
     const qint64 n = count.eof() ? 0 : count.valueAt(0).toLongLong();
     count.close();
     return n;
+}
+
+StageRows::StageRows(std::vector<std::unique_ptr<DocumentRows>> stages) : m_stages(std::move(stages))
+{
+    for (size_t i = 0; i < m_stages.size(); ++i)
+        m_stages[i]->stage = int(i);
 }
 
 bool StageRows::open()

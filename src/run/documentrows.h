@@ -18,6 +18,9 @@ public:
     QStringList names;
     QStringList header;              // the fields of the document's first row
     QList<QStringList> lines;        // the fields of each line, in order
+    // The stage of the run the document belongs to: its source's place among
+    // the stages of a StageRows (0 for the first, or a source alone).
+    int stage = 0;
 
     using Row::field;
     int fieldCount() const override { return int(header.size()); }
@@ -47,6 +50,8 @@ public:
 
     // Documents are numbered from numberOffset + 1.
     qint64 numberOffset = 0;
+    // The stage its documents carry.
+    int stage = 0;
 
 private:
     DbConnection &m_connection;
@@ -65,11 +70,11 @@ private:
 // is opened when the one before has given its last row (a stage's query
 // runs only once the stage before has ended well); the count is the sum of
 // their counts, taken when the first is opened; rows are numbered on across
-// the stages.
+// the stages, and each carries the number of its stage (from 0).
 class StageRows : public RowSource
 {
 public:
-    explicit StageRows(std::vector<std::unique_ptr<DocumentRows>> stages) : m_stages(std::move(stages)) {}
+    explicit StageRows(std::vector<std::unique_ptr<DocumentRows>> stages);
 
     bool open() override;
     qint64 count() const override { return m_count; }

@@ -5,6 +5,7 @@
 // writes its sample files, the tests go through all of them.
 #include "runmember.h"
 #include "runsummary.h"
+#include "stagedrun.h"
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -43,6 +44,9 @@ struct FormSpec
     // so named), what it holds and the fields of a record. Width 0 for the
     // forms that read no file.
     ExportLayout layout;
+    // A conversion of the staging tables (command "process"): its member,
+    // with the choices its window offers; empty for the other forms.
+    std::function<std::unique_ptr<StagedRun>()> makeStagedRun;
 };
 
 // "none", "delete", "truncate".

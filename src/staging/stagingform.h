@@ -1,8 +1,8 @@
 #pragma once
 // What one staging loader is: its form code, texts, staging table, the
-// session key of its last file, the fixed column list of its export format
-// and their number, the export's usual name and whether it reads its file the invoice-header way. The eight loaders
-// differ in nothing else.
+// session key of its last file, the export's usual name and whether it reads
+// its file the invoice-header way. The columns of its export format are the
+// staging table's (StagingTables). The eight loaders differ in nothing else.
 #include "run/runmember.h"
 #include <QString>
 #include <QStringList>
@@ -14,10 +14,6 @@ struct StagingForm
     QString statusTitle;   // panel 1 at rest
     QString table;         // the staging table, "IQSales"
     QString fileKey;       // the session key of the window's last file, "IQC121File"
-    // The columns of the export format in field order, as the statement
-    // names them: "[AUTO], [SALENUM], ...".
-    QString columnList;
-    int width = 0;         // the fields of a line: the number of those columns
     QString sample;        // the export's usual name, the demo's sample file: "IQSALES.TXT"
 
     // The invoice-header loader: the whole file is read first (byte-order
@@ -28,7 +24,9 @@ struct StagingForm
     // "VPN Archive Table : IQInvItems" for the invoice items, "VPN Table
     // Name : <table>" for the others.
     QString tableLabel() const;
-    QStringList columns() const;
+    // The columns of the export format in field order (those of the staging
+    // table); a line has as many fields.
+    const QStringList &columns() const;
     // The export file as the run checks it: a line of another width is not
     // of this loader's file.
     ExportLayout layout() const;

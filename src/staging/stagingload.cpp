@@ -1,5 +1,6 @@
 #include "stagingload.h"
 #include "login/reportedquery.h"
+#include "platform/stagingtables.h"
 #include "run/rowsource.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
@@ -33,9 +34,9 @@ QString StagingForm::tableLabel() const
     return table == QLatin1String("IQInvItems") ? "VPN Archive Table : " + table : "VPN Table Name : " + table;
 }
 
-QStringList StagingForm::columns() const { return bracketedNames(columnList); }
+const QStringList &StagingForm::columns() const { return StagingTables::columns(table); }
 
-ExportLayout StagingForm::layout() const { return { sample, table, width }; }
+ExportLayout StagingForm::layout() const { return { sample, table, int(columns().size()) }; }
 
 StagingLoad::StagingLoad(const StagingForm &form)
     : m_form(form)

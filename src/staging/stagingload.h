@@ -56,7 +56,7 @@ public:
     bool showEveryFailure() const override { return false; }
     // A file whose lines have not the format's number of fields is not this
     // loader's export: refused before the table is cleared.
-    int lastFieldRead() const override { return int(m_form.columns().size()) - 1; }
+    int lastFieldRead() const override { return int(m_columns.size()) - 1; }
     ExportLayout exportLayout() const override { return m_form.layout(); }
     bool emptyLinesAreRecords() const override { return true; }
     QString recordsNoun() const override { return QStringLiteral("lines"); }

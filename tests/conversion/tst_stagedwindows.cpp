@@ -1,11 +1,15 @@
 // The windows of the staging conversions under the offscreen platform:
 // their controls as they open (counts, the earliest date, the document type,
 // the truncation box), Process through the window (the time started, the
-// counter), and a date the box cannot read refused before anything runs.
+// counter), and a date the box cannot read refused before anything runs;
+// every staged form's window built from its description, its buttons
+// choosing the member's document types by their command-line names.
 #include "companyworkstation.h"
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
 #include "conversion/frmiqc410.h"
+#include "conversion/conversionforms.h"
+#include "conversion/stagedwindow.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include <QCheckBox>
@@ -22,10 +26,9 @@ class TestStagedWindows : public QObject
 
     std::unique_ptr<CompanyWorkstation> ws;
 
-    template <class W>
-    std::unique_ptr<W> open()
+    static std::unique_ptr<TStagedWindow> open(const StagedForm &form)
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<TStagedWindow>(form);
         w->show();
         QTest::qWait(0);
         return w;
@@ -55,7 +58,7 @@ private slots:
 
     void receipts()
     {
-        const auto w = open<TfrmIQC140>();
+        const auto w = open(GRVImport::description());
         QCOMPARE(w->windowTitle(), QString("Import Stock Receipts (GRVs) / Supplier Returns"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC140"));
         QCOMPARE(child<QLineEdit>(w.get(), "edHdrCnt")->text(), QString("1"));
@@ -83,7 +86,7 @@ private slots:
 
     void stockTransactions()
     {
-        const auto w = open<TfrmIQC150>();
+        const auto w = open(STKTxanImport::description());
         QCOMPARE(w->windowTitle(), QString("Stock Transaction Import"));
         QCOMPARE(child<QLabel>(w.get(), "lblRecs")->text(), QString("Records Found : 1"));
         QVERIFY(!child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
@@ -98,7 +101,7 @@ private slots:
     void stockTransactionsAgainAsked()
     {
         QDir().mkpath(gLogPath);
-        const auto w = open<TfrmIQC150>();
+        const auto w = open(STKTxanImport::description());
         w->dxProcessClick();
         QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Completed);
         const qsizetype asked = ws->dialogs().ofKind("question").size();
@@ -136,9 +139,69 @@ private slots:
         QCOMPARE(ws->rows("SELECT count(*) FROM STKTxan"), QStringList{ "2" });
     }
 
+    // Each staged form of the catalogue: its window holds the controls its
+    // description names; the command line offers the same document types,
+    // the window's choice at open first; each button chooses its type.
+    void everyStagedForm()
+    {
+        QStringList codes;
+        for (const FormSpec &spec : scv_Forms()) {
+            if (!spec.makeStagedRun)
+                continue;
+            codes << spec.code;
+            const std::unique_ptr<StagedRun> run = spec.makeStagedRun();
+            const auto window = std::unique_ptr<TStagedWindow>(static_cast<TStagedWindow *>(spec.makeWindow()));
+            const StagedForm &form = window->member().form();
+            QCOMPARE(form.code, spec.code);
+            QCOMPARE(run->formCode(), spec.code);
+            window->show();
+            QTest::qWait(0);
+            QCOMPARE(window->windowTitle(), spec.caption);
+            QCOMPARE(window->StatusBar1()->panelText(0), spec.code);
+            QCOMPARE(child<QLabel>(window.get(), "lblInfo")->text(), form.text);
+            for (const StagedForm::Count &count : form.counts)
+                QVERIFY2(count.box ? child<QWidget>(window.get(), qPrintable(count.name))->inherits("QLineEdit")
+                                   : child<QWidget>(window.get(), qPrintable(count.name))->inherits("QLabel"),
+                         qPrintable(spec.code + " " + count.name));
+            QCOMPARE(child<QLineEdit>(window.get(), "edStartDate") != nullptr, form.fromDate);
+            QCOMPARE(run->takesFromDate(), form.fromDate);
+            QCOMPARE(child<QCheckBox>(window.get(), "chkTruncate")->text(), form.truncateCaption);
+            QCOMPARE(child<QCheckBox>(window.get(), "chkTruncate")->isChecked(), spec.defaultClearing == ClearOption::Truncate);
+            QCOMPARE(child<QLabel>(window.get(), "lblTimeStarted") != nullptr, form.timeStarted);
+
+            QStringList names;
+            for (const StagedForm::DocumentType &type : form.documentTypes)
+                names << type.name;
+            if (!names.isEmpty())
+                names.prepend(names.takeLast());
+            QCOMPARE(run->documentTypes(), names);
+            for (const StagedForm::DocumentType &type : form.documentTypes) {
+                auto *button = child<QRadioButton>(window.get(), qPrintable(type.button));
+                QVERIFY2(button, qPrintable(spec.code + " " + type.button));
+                QCOMPARE(button->text(), type.caption);
+                QCOMPARE(button->isChecked(), &type == &form.documentTypes.last());
+            }
+            for (const StagedForm::DocumentType &type : form.documentTypes) {
+                auto *button = child<QRadioButton>(window.get(), qPrintable(type.button));
+                // Chosen, then a date that is none: the choice reaches the
+                // member, nothing runs.
+                button->setChecked(true);
+                child<QLineEdit>(window.get(), "edStartDate")->setText("2024/13/01");
+                const qsizetype errors = ws->dialogs().ofKind("error").size();
+                window->dxProcessClick();
+                QCOMPARE(window->member().documentType(), type.name);
+                QCOMPARE(ws->dialogs().ofKind("error").size(), errors + 1);
+                QCOMPARE(ws->dialogs().ofKind("error").last().text,
+                         QString("Extract from... : 2024/13/01 is not a date (yyyy/mm/dd)"));
+                QCOMPARE(window->lastSummary().rowsRead, qint64(0));
+            }
+        }
+        QCOMPARE(codes, (QStringList{ "IQC140", "IQC150", "IQC410" }));
+    }
+
     void invoices()
     {
-        const auto w = open<TfrmIQC410>();
+        const auto w = open(InvoiceImport::description());
         QCOMPARE(w->windowTitle(), QString("Import Invoices / Credit Notes"));
         QCOMPARE(child<QLineEdit>(w.get(), "edIQInvoices")->text(), QString("1"));
         QCOMPARE(child<QLineEdit>(w.get(), "edIQSales")->text(), QString("1"));

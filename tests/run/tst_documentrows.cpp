@@ -26,7 +26,8 @@ class TestDocumentRows : public QObject
         return std::make_unique<DocumentRows>(TnData::instance().SalvernVPN, query(type), count(type), "DocRecID",
                                               "LineRecID");
     }
-    // "number:document:part,part" per document.
+    // "number:document:part,part" per document, and "@stage" after a
+    // document of a later stage.
     static QStringList read(RowSource &rows)
     {
         QStringList out;
@@ -35,7 +36,8 @@ class TestDocumentRows : public QObject
             QStringList parts;
             for (int l = 0; l < doc.lines.size(); ++l)
                 parts << doc.lineField(l, doc.indexOf("PARTNO"));
-            out << QString::number(doc.number) + ":" + doc.field("DOCUMENT") + ":" + parts.join(',');
+            out << QString::number(doc.number) + ":" + doc.field("DOCUMENT") + ":" + parts.join(',')
+                    + (doc.stage > 0 ? "@" + QString::number(doc.stage) : QString());
         }
         return out;
     }
@@ -74,7 +76,7 @@ private slots:
         StageRows rows(std::move(parts));
         QVERIFY(rows.open());
         QCOMPARE(rows.count(), qint64(4));
-        QCOMPARE(read(rows), (QStringList{ "1:A:a2,a1", "2:B:b1", "3:C:", "4:S1:s1" }));
+        QCOMPARE(read(rows), (QStringList{ "1:A:a2,a1", "2:B:b1", "3:C:", "4:S1:s1@1" }));
         QCOMPARE(rows.stage(), 2);
     }
 
