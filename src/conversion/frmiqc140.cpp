@@ -29,9 +29,9 @@ void GRVImport::setDocumentType(const QString &name)
     docType = n == "grv" ? DocType::Receipts : n == "returns" ? DocType::Returns : DocType::All;
 }
 
-ClearingBatches GRVImport::clearingBatches(const RunContext &) const
+Clearing GRVImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.STKGRVHead ", "TRUNCATE TABLE dbo.STKGRVDetl " }, {} };
+    return { .emptied = { { "STKGRVHead", true }, { "STKGRVDetl", true } } };
 }
 
 // Count_Lines: the receipts on file, and the earliest date of the documents

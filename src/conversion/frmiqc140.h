@@ -32,7 +32,7 @@ public:
     {
         return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
     }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

@@ -16,9 +16,9 @@ const QString kCount = QStringLiteral("SELECT COUNT(*) AS Txans FROM IQStocTran"
 constexpr double kVatRate = 15;
 }
 
-ClearingBatches STKTxanImport::clearingBatches(const RunContext &) const
+Clearing STKTxanImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.STKTxan" }, {} };
+    return { .emptied = { { "STKTxan" } } };
 }
 
 // Count_Txans.

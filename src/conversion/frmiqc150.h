@@ -26,7 +26,7 @@ public:
         return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
     }
     int rowsPerBatch() const override { return 1000; }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

@@ -127,9 +127,9 @@ void InvoiceImport::setDocumentType(const QString &name)
     docType = n == "invoices" ? DocType::Invoices : n == "credit-notes" ? DocType::CreditNotes : DocType::All;
 }
 
-ClearingBatches InvoiceImport::clearingBatches(const RunContext &) const
+Clearing InvoiceImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.DOCHeader ", "TRUNCATE TABLE dbo.DOCDetails " }, {} };
+    return { .emptied = { { "DOCHeader", true }, { "DOCDetails", true } } };
 }
 
 // Count_Invoices_Lines.

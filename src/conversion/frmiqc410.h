@@ -39,7 +39,7 @@ public:
         return "Processing Documents : " + QString::number(row) + "/" + QString::number(total);
     }
     RunMessage finalMessage(const RunSummary &summary) const override;
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

@@ -28,6 +28,21 @@ struct FormSample
     QByteArray content(const QDate &today) const;
 };
 
+// Where the main menu offers a form: the menu holding its item (by object
+// name) and the item's place among that menu's forms, the item's object name
+// and caption, the title the form's window is opened with (shown as the
+// menu's hint), and a separator put before the item (its object name; none
+// when empty).
+struct MenuPlace
+{
+    QString parent;            // "MNU100_StockControl1"
+    int position = 0;          // the forms of a menu in rising position
+    QString objectName;        // "MNU110_StockMaster1"
+    QString caption;           // "Stock Master"
+    QString title;             // "Stock Control : Stock Master"
+    QString separatorBefore;   // "N1"
+};
+
 struct FormSpec
 {
     QString code;        // "IQC101"
@@ -43,6 +58,8 @@ struct FormSpec
     // so named), what it holds and the fields of a record. Width 0 for the
     // forms that read no file.
     ExportLayout layout;
+    // Its item of the main menu.
+    MenuPlace menu;
 };
 
 // "none", "delete", "truncate".

@@ -10,7 +10,7 @@
 #include "run/rundisplay.h"
 #include "run/runmember.h"
 #include "session/batchtarget.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include <QSet>
 #include <QtTest>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "run/formentry.h"
 #include "session/mdichildform.h"
 #include "session/statuspanelbar.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

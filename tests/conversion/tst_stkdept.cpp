@@ -4,6 +4,7 @@
 // the demo.
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc101.h"
 #include "run/formentry.h"
 #include "run/rowsource.h"
@@ -207,7 +208,7 @@ private slots:
 
     void demoSampleConverts()
     {
-        const FormSample sample = TfrmIQC101::form().samples.value(0);
+        const FormSample sample = findForm("IQC101")->samples.value(0);
         const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 // date, and the sample file of the demo.
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc100.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
@@ -406,7 +407,7 @@ private slots:
     void demoSampleConverts()
     {
         grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
-        const FormSample sample = TfrmIQC100::form().samples.value(0);
+        const FormSample sample = findForm("IQC100")->samples.value(0);
         const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

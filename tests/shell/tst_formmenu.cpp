@@ -3,7 +3,7 @@
 // reads as it always has (items, order, captions, titles), down to the
 // form codes the window registry knows.
 #include "shell/childwindowregistry.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "shell/mainmenu.h"
 #include <QtTest>
 
