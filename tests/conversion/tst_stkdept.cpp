@@ -9,6 +9,7 @@
 #include "run/formentry.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
+#include "run/rundisplay.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"

@@ -9,6 +9,7 @@
 #include "conversion/frmiqc100.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
+#include "run/rundisplay.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "platform/schemas.h"
