@@ -3,7 +3,7 @@
 #include "commandrun.h"
 #include "loadcommand.h"
 #include "processcommand.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "platform/demoworkstation.h"
 #include "session/commonfunctions.h"
 #include "session/settings.h"

@@ -3,7 +3,7 @@
 #include "commandsession.h"
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include <QElapsedTimer>
 #include <cstdio>
 

@@ -1,27 +1,53 @@
 #include "conversionforms.h"
+#include "conversionwindow.h"
 #include "frmiqc100.h"
 #include "frmiqc101.h"
 #include "frmiqc140.h"
 #include "frmiqc150.h"
-#include "frmiqc410.h"
-#include "stagedwindow.h"
 #include "frmiqc200.h"
 #include "frmiqc201.h"
 #include "frmiqc300.h"
 #include "frmiqc301.h"
+#include "frmiqc410.h"
+#include "stagedwindow.h"
+
+namespace {
+template <class Member>
+FormSpec fileConversion()
+{
+    return conversionFormSpec(Member::description(), [] { return std::unique_ptr<RunMember>(new Member); });
+}
+
+FormSpec placed(FormSpec form, const MenuPlace &menu)
+{
+    form.menu = menu;
+    return form;
+}
+}
 
 const QList<FormSpec> &scv_Forms()
 {
     static const QList<FormSpec> forms{
-        TfrmIQC100::form(),
-        TfrmIQC101::form(),
-        TfrmIQC200::form(),
-        TfrmIQC201::form(),
-        TfrmIQC300::form(),
-        TfrmIQC301::form(),
-        stagedFormSpec(GRVImport::description()),
-        stagedFormSpec(STKTxanImport::description()),
-        stagedFormSpec(InvoiceImport::description()),
+        fileConversion<STKMasterImport>(),
+        fileConversion<STKDeptImport>(),
+        fileConversion<DEBMasterImport>(),
+        fileConversion<DEBTxanImport>(),
+        fileConversion<CRDMasterImport>(),
+        fileConversion<CRDTxansImport>(),
+        placed(stagedFormSpec(GRVImport::description()),
+               { "MNU100_StockControl1", 3, "MNU140_LoadGRVs1", "Load GRVs", "Stock Receipts (GRVs)", "N1" }),
+        placed(stagedFormSpec(STKTxanImport::description()), { "MNU100_StockControl1", 4, "MNU120_StockTransactions1", "Stock Transactions",
+                                     "Stock Control : Stock Transactions", "N2" }),
+        placed(stagedFormSpec(InvoiceImport::description()), { "MNU400_PointofSale1", 1, "MNU410_InvoicesCRNotes1", "&Invoices/CR-Notes",
+                                     "Import Invoices / Credit Notes" }),
     };
     return forms;
+}
+
+ClearingBatches scv_ClearingBatches(const QString &formCode, const QString &co, const QString &branch)
+{
+    for (const FormSpec &form : scv_Forms())
+        if (form.command == QLatin1String("convert") && form.code == formCode)
+            return ClearingBatches(form.makeMember()->clearing(), co, branch);
+    return ClearingBatches();
 }

@@ -25,11 +25,6 @@ namespace {
 constexpr int kLoadMessagesEvery = 40;
 }
 
-QString scv_ImportingCounter(qint64 row, qint64 total)
-{
-    return "Importing : " + QString::number(row) + "/" + QString::number(total);
-}
-
 TConversionWindow::TConversionWindow(const ConversionForm &form, std::unique_ptr<RunMember> member, QWidget *parent)
     : TRunWindow(form.formCode, form.caption, form.statusTitle, parent)
     , m_form(form)
@@ -70,17 +65,19 @@ void TConversionWindow::buildControls()
     }
 
     auto *clearing = new QHBoxLayout;
-    if (m_form.clearing == ConversionForm::Clearing::Options) {
+    if (m_form.controls == ConversionForm::Controls::Options) {
         m_rbDelete = new QRadioButton(m_form.deleteCaption);
         m_rbDelete->setObjectName("rbDelete");
         m_rbTruncate = new QRadioButton(m_form.truncateCaption);
         m_rbTruncate->setObjectName("rbTruncate");
-        m_rbDelete->setChecked(true);
+        m_rbDelete->setChecked(m_form.defaultClearing() == ClearOption::Delete);
+        m_rbTruncate->setChecked(m_form.defaultClearing() == ClearOption::Truncate);
         clearing->addWidget(m_rbDelete);
         clearing->addWidget(m_rbTruncate);
     } else {
         m_chkTruncate = new QCheckBox(m_form.truncateCaption);
         m_chkTruncate->setObjectName("chkTruncate");
+        m_chkTruncate->setChecked(m_form.defaultClearing() == ClearOption::Truncate);
         clearing->addWidget(m_chkTruncate);
     }
     clearing->addStretch(1);
@@ -206,4 +203,22 @@ void TConversionWindow::loadProgress(qint64 done, qint64 total)
         sfg_ProcessMessages();
         m_sinceMessages.start();
     }
+}
+
+FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::unique_ptr<RunMember>()> makeMember)
+{
+    FormSpec f;
+    f.code = form.formCode;
+    f.caption = form.caption;
+    f.command = QStringLiteral("convert");
+    f.clearings = form.clearings();
+    f.defaultClearing = form.defaultClearing();
+    f.makeMember = makeMember;
+    f.makeWindow = [form, makeMember] {
+        return static_cast<TMDIChildForm *>(new TConversionWindow(form, makeMember()));
+    };
+    f.layout = form.layout;
+    f.samples << FormSample{ form.layout.file, QStringLiteral(":/samples/") + form.layout.file };
+    f.menu = form.menu;
+    return f;
 }

@@ -17,11 +17,6 @@ QString vatCodeOf(const FieldReader &field)
 }
 }
 
-ClearingBatches STKMasterImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, context.stkBranch);
-}
-
 void STKMasterImport::windowShown() { sFromDate = sfg_Date(-1); }
 
 bool STKMasterImport::beforeRun(RunContext &context)
@@ -351,27 +346,28 @@ RowResult STKMasterImport::rowBatches(const Row &row, RunContext &context, QList
     return RowResult::write();
 }
 
-ConversionForm TfrmIQC100::windowForm()
+const ConversionForm &STKMasterImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC100";
-    s.caption = "Stock Master";
-    s.statusTitle = "Stock Master Conversion";
-    s.tableLabel = "IQ Table : Stock";
-    s.dialogTitle = "Stock Master Master CSV Import";
-    s.clearing = ConversionForm::Clearing::Options;
-    s.deleteCaption = "Deleted Company Records before Importing";
-    s.truncateCaption = "Truncate Table of ALL Records before Importing";
-    s.delimiterNote = true;
-    s.rowCounter = true;
-    s.processCaption = "Import Grid";
-    s.f5ChoosesFile = true;
-    return s;
-}
-
-FormSpec TfrmIQC100::form() { return conversionFormSpec<TfrmIQC100, STKMasterImport>(); }
-
-TfrmIQC100::TfrmIQC100(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<STKMasterImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC100",
+        .caption = "Stock Master",
+        .statusTitle = "Stock Master Conversion",
+        .tableLabel = "IQ Table : Stock",
+        .dialogTitle = "Stock Master Master CSV Import",
+        .controls = ConversionForm::Controls::Options,
+        .deleteCaption = "Deleted Company Records before Importing",
+        .truncateCaption = "Truncate Table of ALL Records before Importing",
+        .delimiterNote = true,
+        .rowCounter = true,
+        .processCaption = "Import Grid",
+        .f5ChoosesFile = true,
+        // The delete names STKMaster as the table is named: a case-sensitive
+        // collation finds no table "sTKMaster".
+        .clears = { .emptied = { { "STKMaster", true }, { "STKPrice", true }, { "STKBalance", true } },
+                    .deleted = { { "STKMaster", true }, { "STKPrice", true }, { "STKBalance", true } },
+                    .branch = Clearing::Branch::Stock },
+        .menu = { "MNU100_StockControl1", 1, "MNU110_StockMaster1", "Stock Master", "Stock Control : Stock Master" },
+        .layout = { "STOCK.TXT", "Stock Master", 146 },
+    };
+    return form;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC100 "Stock Master": the IQ stock file into STKMaster (one row per
+// IQC100 "Stock Master": the IQ stock file into STKMaster (one row per
 // item), STKPrice (the selling-price levels "01" to "10" whose excluding
 // price is above 0) and STKBalance (the quantity on hand in warehouse "01"),
 // under the session company and the stock branch (Import_STKMaster). F5
@@ -21,22 +21,20 @@
 //   64-73 gross profits, 94 and 95 minimum and maximum quantity, 132 the VAT
 //   code ("0" or "2" zero-rated, anything else standard), 145 supplier (10).
 // A number that is not a plain number is 0.
-#include "conversionwindow.h"
+#include "conversionform.h"
 
-class STKMasterImport : public RunMember
+class STKMasterImport : public ConversionMember<>
 {
 public:
-    QString formCode() const override { return QStringLiteral("IQC100"); }
+    STKMasterImport() : ConversionMember(description()) {}
+    // The window, clearing, menu item and export of the conversion.
+    static const ConversionForm &description();
+
     QString confirmQuestion() const override { return QStringLiteral("Import Stock Master ?"); }
     QString startMessage() const override { return QStringLiteral("Importing Stock CSV Data....."); }
     QString completionMessage() const override { return QStringLiteral("Stock Master Imported"); }
     // Field 146 of a record is the last one read.
     int lastFieldRead() const override { return 145; }
-    // The IQ export: its name, what it holds, the fields of a record.
-    static ExportLayout layout() { return { QStringLiteral("STOCK.TXT"), QStringLiteral("Stock Master"), 146 }; }
-    ExportLayout exportLayout() const override { return layout(); }
-    QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
     // The prices of every run start yesterday, by the server's date when
     // the window is shown (sFromDate).
     void windowShown() override;
@@ -57,13 +55,4 @@ public:
     static QString balanceInsert(const Row &row, const RunContext &context);
     // The inserts of one record's price levels, level "01" first.
     QStringList priceInserts(const Row &row, const RunContext &context) const;
-};
-
-class TfrmIQC100 : public TConversionWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC100(QWidget *parent = nullptr);
-    static ConversionForm windowForm();
-    static FormSpec form();
 };

@@ -4,11 +4,6 @@
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
 
-ClearingBatches STKDeptImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, QString());
-}
-
 QString STKDeptImport::insertStatement(const Row &row, const RunContext &context)
 {
     static const InsertBuilder insert = InsertBuilder::withFixedHead(
@@ -46,27 +41,23 @@ RowResult STKDeptImport::rowBatches(const Row &row, RunContext &context, QList<R
     return RowResult::write();
 }
 
-ConversionForm TfrmIQC101::windowForm()
+const ConversionForm &STKDeptImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC101";
-    s.caption = "Stock Control : Departments";
-    s.statusTitle = "Stock Control : Department Master";
-    s.tableLabel = "IQ Table : DEPTMNTS";
-    s.dialogTitle = "Department Master CSV Import";
-    s.clearing = ConversionForm::Clearing::Options;
-    s.deleteCaption = "Deleted Company Records before Importing";
-    s.truncateCaption = "Truncate Table of ALL Records before Importing";
-    s.delimiterNote = true;
-    s.rowCounter = false;
-    s.processCaption = "Process";
-    s.f5ChoosesFile = false;
-    return s;
-}
-
-FormSpec TfrmIQC101::form() { return conversionFormSpec<TfrmIQC101, STKDeptImport>(); }
-
-TfrmIQC101::TfrmIQC101(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<STKDeptImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC101",
+        .caption = "Stock Control : Departments",
+        .statusTitle = "Stock Control : Department Master",
+        .tableLabel = "IQ Table : DEPTMNTS",
+        .dialogTitle = "Department Master CSV Import",
+        .controls = ConversionForm::Controls::Options,
+        .deleteCaption = "Deleted Company Records before Importing",
+        .truncateCaption = "Truncate Table of ALL Records before Importing",
+        .delimiterNote = true,
+        // Departments belong to the company, not to a branch.
+        .clears = { .emptied = { { "STKDept", true } }, .deleted = { { "STKDept", true } } },
+        .menu = { "MNU100_StockControl1", 2, "MNU111_DepartmentMaster1", "&Department Master",
+                  "Stock Control : Department Master" },
+        .layout = { "DEPTMNTS.TXT", "Department Master", 25 },
+    };
+    return form;
 }

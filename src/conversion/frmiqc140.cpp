@@ -49,9 +49,9 @@ GRVImport::DocType GRVImport::docType() const
     return type == "grv" ? DocType::Receipts : type == "returns" ? DocType::Returns : DocType::All;
 }
 
-ClearingBatches GRVImport::clearingBatches(const RunContext &) const
+Clearing GRVImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.STKGRVHead ", "TRUNCATE TABLE dbo.STKGRVDetl " }, {} };
+    return { .emptied = { { "STKGRVHead", true }, { "STKGRVDetl", true } } };
 }
 
 // Count_Lines: the receipts on file, and the earliest date of the documents

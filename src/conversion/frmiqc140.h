@@ -31,7 +31,7 @@ public:
 
     QString startMessage() const override { return QStringLiteral("Processing Documents....."); }
     QString noDataMessage() const override { return QStringLiteral("No Stock Receipts or Supplier Returns to import"); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

@@ -34,9 +34,9 @@ const StagedForm &STKTxanImport::description()
     return form;
 }
 
-ClearingBatches STKTxanImport::clearingBatches(const RunContext &) const
+Clearing STKTxanImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.STKTxan" }, {} };
+    return { .emptied = { { "STKTxan" } } };
 }
 
 // Count_Txans.

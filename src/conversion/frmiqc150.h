@@ -23,7 +23,7 @@ public:
     QString startMessage() const override { return QStringLiteral("Importing Transactions....."); }
     QString noDataMessage() const override { return QStringLiteral("No stock transactions to import"); }
     int rowsPerBatch() const override { return 1000; }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

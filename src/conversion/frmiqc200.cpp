@@ -10,11 +10,6 @@ namespace {
 QString account(const FieldReader &field) { return field.raw(0, 10); }
 }
 
-ClearingBatches DEBMasterImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, context.debBranch);
-}
-
 bool DEBMasterImport::beforeRun(RunContext &context)
 {
     stokvelPswd = context.stokvelPswd;
@@ -232,27 +227,23 @@ RowResult DEBMasterImport::rowBatches(const Row &row, RunContext &context, QList
     return RowResult::write();
 }
 
-ConversionForm TfrmIQC200::windowForm()
+const ConversionForm &DEBMasterImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC200";
-    s.caption = "Debtors Master";
-    s.statusTitle = "Debtors Master Conversion";
-    s.tableLabel = "IQ Table : Debtors";
-    s.dialogTitle = "Debtors Master CSV Import";
-    s.clearing = ConversionForm::Clearing::Options;
-    s.deleteCaption = "Deleted Debtor Records before Importing";
-    s.truncateCaption = "Truncate Debtors Table before Importing";
-    s.delimiterNote = false;
-    s.rowCounter = true;
-    s.processCaption = "Process";
-    s.f5ChoosesFile = false;
-    return s;
-}
-
-FormSpec TfrmIQC200::form() { return conversionFormSpec<TfrmIQC200, DEBMasterImport>(); }
-
-TfrmIQC200::TfrmIQC200(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<DEBMasterImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC200",
+        .caption = "Debtors Master",
+        .statusTitle = "Debtors Master Conversion",
+        .tableLabel = "IQ Table : Debtors",
+        .dialogTitle = "Debtors Master CSV Import",
+        .controls = ConversionForm::Controls::Options,
+        .deleteCaption = "Deleted Debtor Records before Importing",
+        .truncateCaption = "Truncate Debtors Table before Importing",
+        .rowCounter = true,
+        .clears = { .emptied = { { "DEBMaster", true }, { "DEBBalance" }, { "DEBTxan" } },
+                    .deleted = { { "DEBMaster", true }, { "DEBBalance" }, { "DEBTxan" } },
+                    .branch = Clearing::Branch::Debtors },
+        .menu = { "MNU200_Debtors1", 1, "MNU210_DebtorsMaster1", "Debtors Master", "Debtors Master" },
+        .layout = { "DEBTORS.TXT", "Debtors Master", 63 },
+    };
+    return form;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC200 "Debtors Master": the IQ debtor file into DEBMaster (the
+// IQC200 "Debtors Master": the IQ debtor file into DEBMaster (the
 // account), DEBBalance (its aged balance in the session's period) and, when
 // that balance is not 0, a take-on transaction in DEBTxan, under the session
 // company and the debtor branch (Import_DEBMaster).
@@ -19,21 +19,19 @@
 //   plain number is 0), 62 term discount.
 // The credit limit and the term discount go to numeric columns as read: a
 // letter there is refused by the server and stops the run.
-#include "conversionwindow.h"
+#include "conversionform.h"
 
-class DEBMasterImport : public RunMember
+class DEBMasterImport : public ConversionMember<>
 {
 public:
-    QString formCode() const override { return QStringLiteral("IQC200"); }
+    DEBMasterImport() : ConversionMember(description()) {}
+    // The window, clearing, menu item and export of the conversion.
+    static const ConversionForm &description();
+
     QString confirmQuestion() const override { return QStringLiteral("Import Debtors Master ?"); }
     QString completionMessage() const override { return QStringLiteral("Debtors Master Imported"); }
     // Field 63 of a record is the last one read.
     int lastFieldRead() const override { return 62; }
-    // The IQ export: its name, what it holds, the fields of a record.
-    static ExportLayout layout() { return { QStringLiteral("DEBTORS.TXT"), QStringLiteral("Debtors Master"), 63 }; }
-    ExportLayout exportLayout() const override { return layout(); }
-    QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the password defaults of the new accounts from the settings.
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
@@ -51,13 +49,4 @@ public:
     static QString balanceInsert(const Row &row, const RunContext &context);
     // Empty when the debtor's balance is 0.
     static QString takeOnInsert(const Row &row, const RunContext &context);
-};
-
-class TfrmIQC200 : public TConversionWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC200(QWidget *parent = nullptr);
-    static ConversionForm windowForm();
-    static FormSpec form();
 };

@@ -3,11 +3,6 @@
 #include "run/fieldreader.h"
 #include "run/runcontext.h"
 
-ClearingBatches DEBTxanImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, context.debBranch);
-}
-
 DEBTxanImport::Types DEBTxanImport::typesOf(const QString &code)
 {
     static const QHash<QString, Types> types{
@@ -40,26 +35,19 @@ QString DEBTxanImport::insertStatement(const Row &row, const RunContext &context
     return debTxanInsert(t, context);
 }
 
-ConversionForm TfrmIQC201::windowForm()
+const ConversionForm &DEBTxanImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC201";
-    s.caption = "Debtors : Transactions";
-    s.statusTitle = "Debtors : Transactions (DEBTxan)";
-    s.tableLabel = "IQ Table : DebtTran";
-    s.dialogTitle = "Debtor Txans CSV Import";
-    s.clearing = ConversionForm::Clearing::TruncateBox;
-    s.truncateCaption = "Truncate DEBTxan before Importing Data";
-    s.delimiterNote = false;
-    s.rowCounter = false;
-    s.processCaption = "Process";
-    s.f5ChoosesFile = false;
-    return s;
-}
-
-FormSpec TfrmIQC201::form() { return conversionFormSpec<TfrmIQC201, DEBTxanImport>(); }
-
-TfrmIQC201::TfrmIQC201(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<DEBTxanImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC201",
+        .caption = "Debtors : Transactions",
+        .statusTitle = "Debtors : Transactions (DEBTxan)",
+        .tableLabel = "IQ Table : DebtTran",
+        .dialogTitle = "Debtor Txans CSV Import",
+        .controls = ConversionForm::Controls::TruncateBox,
+        .truncateCaption = "Truncate DEBTxan before Importing Data",
+        .clears = { .emptied = { { "DEBTxan", true } } },
+        .menu = { "MNU200_Debtors1", 2, "MNU211_DebtorsTransactions1", "Debtors Transactions", "Debtors Transactions" },
+        .layout = { "DEBTTRAN.TXT", "Debtor Transactions", 60 },
+    };
+    return form;
 }

@@ -10,11 +10,6 @@ namespace {
 QString account(const FieldReader &field) { return field.raw(0, 20); }
 }
 
-ClearingBatches CRDMasterImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, context.crdBranch);
-}
-
 const QList<int> &CRDMasterImport::branchInfoParams()
 {
     static const QList<int> numbers{ 20, 21, 25, 26, 27, 31, 32, 33, 34 };
@@ -260,27 +255,27 @@ RowResult CRDMasterImport::rowBatches(const Row &row, RunContext &context, QList
     return RowResult::write();
 }
 
-ConversionForm TfrmIQC300::windowForm()
+const ConversionForm &CRDMasterImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC300";
-    s.caption = "IQ Conversion : Creditors Master";
-    s.statusTitle = "Creditors Master Conversion";
-    s.tableLabel = "IQ Table : Creditrs";
-    s.dialogTitle = "Creditors Master CSV Import";
-    s.clearing = ConversionForm::Clearing::Options;
-    s.deleteCaption = "Deleted Creditor Records before Importing";
-    s.truncateCaption = "Truncate Creditors Table before Importing";
-    s.delimiterNote = false;
-    s.rowCounter = true;
-    s.processCaption = "Process";
-    s.f5ChoosesFile = false;
-    return s;
-}
-
-FormSpec TfrmIQC300::form() { return conversionFormSpec<TfrmIQC300, CRDMasterImport>(); }
-
-TfrmIQC300::TfrmIQC300(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<CRDMasterImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC300",
+        .caption = "IQ Conversion : Creditors Master",
+        .statusTitle = "Creditors Master Conversion",
+        .tableLabel = "IQ Table : Creditrs",
+        .dialogTitle = "Creditors Master CSV Import",
+        .controls = ConversionForm::Controls::Options,
+        .deleteCaption = "Deleted Creditor Records before Importing",
+        .truncateCaption = "Truncate Creditors Table before Importing",
+        .rowCounter = true,
+        // The opening balances go into CRDTxans as take-on rows, which
+        // neither choice empties: both remove those of the company and branch.
+        .clears = { .emptied = { { "CRDMaster", true }, { "CRDBalances" }, { "CRDBranchInfo" } },
+                    .deleted = { { "CRDMaster", true }, { "CRDBalances" }, { "CRDBranchInfo" } },
+                    .branch = Clearing::Branch::Creditors,
+                    .takeOnTable = "CRDTxans",
+                    .takeOnType = "CRDTKO" },
+        .menu = { "MNU300_Creditors1", 1, "MNU310_CreditorsMaster1", "Creditors Master", "Creditors Master" },
+        .layout = { "CREDITRS.TXT", "Creditors Master", 70 },
+    };
+    return form;
 }

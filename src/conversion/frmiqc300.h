@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC300 "IQ Conversion : Creditors Master": the IQ creditor file into
+// IQC300 "IQ Conversion : Creditors Master": the IQ creditor file into
 // CRDMaster (the account), CRDBalances (its aged balance in the session's
 // period), a take-on transaction in CRDTxans when that balance is not 0
 // (dated on the period's first day), and CRDBranchInfo (ordering settings
@@ -21,22 +21,20 @@
 // (current to 180 days; anything that is not a plain number is 0), 63
 // company registration (20), 66 bank (50), 67 bank branch code (10), 69 bank
 // account name (50).
-#include "conversionwindow.h"
+#include "conversionform.h"
 #include <QList>
 
-class CRDMasterImport : public RunMember
+class CRDMasterImport : public ConversionMember<>
 {
 public:
-    QString formCode() const override { return QStringLiteral("IQC300"); }
+    CRDMasterImport() : ConversionMember(description()) {}
+    // The window, clearing, menu item and export of the conversion.
+    static const ConversionForm &description();
+
     QString confirmQuestion() const override { return QStringLiteral("Import Creditors Master ?"); }
     QString completionMessage() const override { return QStringLiteral("Creditors Master Imported"); }
     // Field 70 of a record is the last one read.
     int lastFieldRead() const override { return 69; }
-    // The IQ export: its name, what it holds, the fields of a record.
-    static ExportLayout layout() { return { QStringLiteral("CREDITRS.TXT"), QStringLiteral("Creditors Master"), 70 }; }
-    ExportLayout exportLayout() const override { return layout(); }
-    QString rowCounter(qint64 row, qint64 total) const override { return scv_ImportingCounter(row, total); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
     // Reads the creditor parameters of the branch information.
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
@@ -52,13 +50,4 @@ public:
     // Empty when the creditor's balance is 0.
     static QString takeOnInsert(const Row &row, const RunContext &context);
     QString branchInfoInsert(const Row &row, const RunContext &context) const;
-};
-
-class TfrmIQC300 : public TConversionWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC300(QWidget *parent = nullptr);
-    static ConversionForm windowForm();
-    static FormSpec form();
 };

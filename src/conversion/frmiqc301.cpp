@@ -3,11 +3,6 @@
 #include "run/fieldreader.h"
 #include "run/runcontext.h"
 
-ClearingBatches CRDTxansImport::clearingBatches(const RunContext &context) const
-{
-    return scv_ClearingBatches(formCode(), context.co, context.crdBranch);
-}
-
 CRDTxansImport::Types CRDTxansImport::typesOf(const QString &code)
 {
     if (code.trimmed() == QLatin1String("IN"))
@@ -39,26 +34,20 @@ QString CRDTxansImport::insertStatement(const Row &row, const RunContext &contex
     return crdTxanInsert(t, context, CrdTxanLayout::Transaction);
 }
 
-ConversionForm TfrmIQC301::windowForm()
+const ConversionForm &CRDTxansImport::description()
 {
-    ConversionForm s;
-    s.formCode = "IQC301";
-    s.caption = "Creditors : Transactions (CRDTxans)";
-    s.statusTitle = "Creditors : Transactions (CRDTxans)";
-    s.tableLabel = "IQ Table : CredTxan";
-    s.dialogTitle = "Creditor Txans CSV Import";
-    s.clearing = ConversionForm::Clearing::TruncateBox;
-    s.truncateCaption = "Truncate CRDTxan before Importing Data";
-    s.delimiterNote = false;
-    s.rowCounter = false;
-    s.processCaption = "Process";
-    s.f5ChoosesFile = false;
-    return s;
-}
-
-FormSpec TfrmIQC301::form() { return conversionFormSpec<TfrmIQC301, CRDTxansImport>(); }
-
-TfrmIQC301::TfrmIQC301(QWidget *parent)
-    : TConversionWindow(windowForm(), std::make_unique<CRDTxansImport>(), parent)
-{
+    static const ConversionForm form{
+        .formCode = "IQC301",
+        .caption = "Creditors : Transactions (CRDTxans)",
+        .statusTitle = "Creditors : Transactions (CRDTxans)",
+        .tableLabel = "IQ Table : CredTxan",
+        .dialogTitle = "Creditor Txans CSV Import",
+        .controls = ConversionForm::Controls::TruncateBox,
+        .truncateCaption = "Truncate CRDTxan before Importing Data",
+        .clears = { .emptied = { { "CRDTxans", true } } },
+        .menu = { "MNU300_Creditors1", 2, "MNU311_CreditorsTransactions1", "Creditors Transactions",
+                  "Creditors Transactions" },
+        .layout = { "CREDTXAN.TXT", "Creditor Transactions", 60 },
+    };
+    return form;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TfrmIQC301 "Creditors : Transactions (CRDTxans)": the IQ creditor
+// IQC301 "Creditors : Transactions (CRDTxans)": the IQ creditor
 // transaction file (CredTxan) into CRDTxans, one transaction per line, under
 // the session company and the creditor branch (Import_CRDTxans).
 //
@@ -10,21 +10,20 @@
 // an invoice at the standard VAT code, is known), 34 due date. An unknown
 // code has no transaction type and no VAT code (and the rate of the empty
 // code). The date and time of the run are taken once, for every row.
-#include "conversionwindow.h"
+#include "conversionform.h"
 #include "txanlookups.h"
 
-class CRDTxansImport : public TxanImport
+class CRDTxansImport : public ConversionMember<TxanImport>
 {
 public:
-    QString formCode() const override { return QStringLiteral("IQC301"); }
+    CRDTxansImport() : ConversionMember(description()) {}
+    // The window, clearing, menu item and export of the conversion.
+    static const ConversionForm &description();
+
     QString confirmQuestion() const override { return QStringLiteral("Import Creditors Transactions ?"); }
     QString completionMessage() const override { return QStringLiteral("Creditors Transactions Imported"); }
     // Field 35 of a record is the last one read.
     int lastFieldRead() const override { return 34; }
-    // The IQ export: its name, what it holds, the fields of a record.
-    static ExportLayout layout() { return { QStringLiteral("CREDTXAN.TXT"), QStringLiteral("Creditor Transactions"), 60 }; }
-    ExportLayout exportLayout() const override { return layout(); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
 
     // The transaction type and VAT code of an IQ code (trimmed); both empty
     // for a code it does not know.
@@ -37,13 +36,4 @@ public:
 
     QString insertStatement(const Row &row, const RunContext &context) override;
     QString importRoutine() const override { return QStringLiteral("Import_CRDTxans"); }
-};
-
-class TfrmIQC301 : public TConversionWindow
-{
-    Q_OBJECT
-public:
-    explicit TfrmIQC301(QWidget *parent = nullptr);
-    static ConversionForm windowForm();
-    static FormSpec form();
 };

@@ -50,9 +50,9 @@ InvoiceImport::DocType InvoiceImport::docType() const
     return type == "invoices" ? DocType::Invoices : type == "credit-notes" ? DocType::CreditNotes : DocType::All;
 }
 
-ClearingBatches InvoiceImport::clearingBatches(const RunContext &) const
+Clearing InvoiceImport::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo.DOCHeader ", "TRUNCATE TABLE dbo.DOCDetails " }, {} };
+    return { .emptied = { { "DOCHeader", true }, { "DOCDetails", true } } };
 }
 
 // Count_Invoices_Lines.

@@ -42,7 +42,7 @@ public:
     QString startMessage() const override { return QStringLiteral("Importing IQInvoice Documents....."); }
     QString noDataMessage() const override { return QStringLiteral("No invoices, credit notes or till sales to import"); }
     RunMessage finalMessage(const RunSummary &summary) const override;
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;

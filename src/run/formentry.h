@@ -29,6 +29,21 @@ struct FormSample
     QByteArray content(const QDate &today) const;
 };
 
+// Where the main menu offers a form: the menu holding its item (by object
+// name) and the item's place among that menu's forms, the item's object name
+// and caption, the title the form's window is opened with (shown as the
+// menu's hint), and a separator put before the item (its object name; none
+// when empty).
+struct MenuPlace
+{
+    QString parent;            // "MNU100_StockControl1"
+    int position = 0;          // the forms of a menu in rising position
+    QString objectName;        // "MNU110_StockMaster1"
+    QString caption;           // "Stock Master"
+    QString title;             // "Stock Control : Stock Master"
+    QString separatorBefore;   // "N1"
+};
+
 struct FormSpec
 {
     QString code;        // "IQC101"
@@ -47,6 +62,8 @@ struct FormSpec
     // A conversion of the staging tables (command "process"): its member,
     // with the choices its window offers; empty for the other forms.
     std::function<std::unique_ptr<StagedRun>()> makeStagedRun;
+    // Its item of the main menu.
+    MenuPlace menu;
 };
 
 // "none", "delete", "truncate".

@@ -10,63 +10,13 @@
 #include "session/commonfunctions.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
-QString joined(const QStringList &names)
-{
-    if (names.size() <= 1)
-        return names.value(0);
-    return QStringList(names.mid(0, names.size() - 1)).join(", ") + " and " + names.last();
-}
-
 QString plural(qint64 n, const QString &noun)
 {
     // "records" -> "1 record"
     return QString::number(n) + ' ' + (n == 1 && noun.endsWith('s') ? noun.chopped(1) : noun);
-}
-
-// What a clearing batch does, in words: "the rows of company 01 (branch
-// 001) in STKDept are deleted first", "STKMaster and STKPrice are emptied
-// first (every company's rows)", "nothing is cleared first".
-QString describeClearing(const QStringList &statements)
-{
-    static const QRegularExpression table(
-        R"(^\s*(TRUNCATE\s+TABLE|DELETE\s+FROM)\s+(?:\[?dbo\]?\.)?\[?(\w+)\]?)",
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression company(R"(\bCO\s*=\s*'((?:[^']|'')*)')", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression branch(R"(\bBranch\s*=\s*'((?:[^']|'')*)')",
-                                           QRegularExpression::CaseInsensitiveOption);
-    QStringList emptied, deleted;
-    QString co, br;
-    for (const QString &s : statements) {
-        const QRegularExpressionMatch m = table.match(s);
-        if (!m.hasMatch())
-            continue;
-        if (m.captured(1).startsWith("TRUNCATE", Qt::CaseInsensitive)) {
-            emptied << m.captured(2);
-            continue;
-        }
-        deleted << m.captured(2);
-        const QRegularExpressionMatch c = company.match(s);
-        if (c.hasMatch())
-            co = c.captured(1).replace("''", "'");
-        const QRegularExpressionMatch b = branch.match(s);
-        if (b.hasMatch())
-            br = b.captured(1).replace("''", "'");
-    }
-    QStringList parts;
-    if (!deleted.isEmpty())
-        parts << (co.isEmpty() ? "every row of " + joined(deleted) + (deleted.size() == 1 ? " is" : " are")
-                               : "the rows of company " + co + (br.isEmpty() ? QString() : ", branch " + br) + ", in "
-                          + joined(deleted) + ", are")
-                + " deleted first";
-    if (!emptied.isEmpty())
-        parts << joined(emptied) + (emptied.size() == 1 ? " is" : " are") + " emptied first (the rows of every company)";
-    if (parts.isEmpty())
-        return QStringLiteral("nothing is cleared first");
-    return parts.join("; ");
 }
 
 bool isStaging(const DbConnection &connection, const RunContext &context) { return &connection == context.staging; }
@@ -152,11 +102,6 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     }
 
     RunContext context = m_context;
-    const auto clearingOf = [&](const ClearingBatches &batches) {
-        return clear == ClearOption::Truncate ? batches.truncate
-            : clear == ClearOption::Delete    ? batches.remove
-                                              : QStringList();
-    };
     // An input imported before goes in again only when the operator says so.
     if (!inputIsNew(summary, clear, context))
         return summary.outcome;
@@ -166,7 +111,7 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     const QString question = m_member.confirmQuestion();
     if (!question.isEmpty()) {
         const QString stakes = (records >= 0 ? plural(records, m_member.recordsNoun()) + "; " : QString())
-            + describeClearing(clearingOf(m_member.clearingBatches(context)));
+            + m_member.clearingBatches(context).words(clear);
         if (!sfg_QuestionDlg(m_member.confirmTitle(), question + '\n' + stakes))
             return RunSummary::Outcome::Declined;
     }
@@ -187,7 +132,7 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
 
     // The clearing waits in its transaction for the first rows; a clearing
     // batch that fails ends the run before any row is written.
-    m_clearing = clearingOf(m_member.clearingBatches(context));
+    m_clearing = m_member.clearingBatches(context).of(clear);
     if (!openTransaction(summary))
         return RunSummary::Outcome::ClearingFailed;
     return importRows(context, summary);
@@ -391,7 +336,7 @@ QString widthsFound(const RowShape &shape, qint64 records, const QString &noun, 
     }
     if (listed < records)
         parts << QString::number(records - listed) + (records - listed == 1 ? " has another count" : " have other counts");
-    return "of its " + plural(records, noun) + ", " + joined(parts);
+    return "of its " + plural(records, noun) + ", " + joinedNames(parts);
 }
 }
 

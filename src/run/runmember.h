@@ -3,6 +3,7 @@
 // batches and the statements of each input row. The core does the rest:
 // confirmation, clearing, the row loop, sending, progress, messages and the
 // summary.
+#include "clearing.h"
 #include "runsummary.h"
 #include <QList>
 #include <QString>
@@ -46,13 +47,6 @@ struct RunMessage
 {
     QString kind;
     QString text;
-};
-
-// The statements of the clearing choices, as they stand for a run.
-struct ClearingBatches
-{
-    QStringList truncate;   // one batch
-    QStringList remove;     // one batch; empty where the form has no delete choice
 };
 
 // The export file a member reads by position: its usual name, what it
@@ -129,7 +123,10 @@ public:
 
     // The window has been shown (or, on the command line, would be).
     virtual void windowShown() {}
-    virtual ClearingBatches clearingBatches(const RunContext &context) const = 0;
+    // What the clearing choices clear, as data.
+    virtual Clearing clearing() const = 0;
+    // Its statements and words for the run's company and branch.
+    ClearingBatches clearingBatches(const RunContext &context) const { return ClearingBatches(clearing(), context); }
     // Once confirmed, before the clearing: false ends the run (reason shown).
     virtual bool beforeRun(RunContext &context)
     {

@@ -1,5 +1,5 @@
 #include "childwindowregistry.h"
-#include "formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include <QHash>
 
 namespace {
@@ -12,9 +12,13 @@ QHash<QString, ChildWindowFactory> &factories()
 
 const QStringList &childFormCodes()
 {
-    static const QStringList codes{ "IQC100", "IQC101", "IQC110", "IQC120", "IQC121", "IQC122",
-                                    "IQC123", "IQC124", "IQC125", "IQC126", "IQC140", "IQC150",
-                                    "IQC200", "IQC201", "IQC300", "IQC301", "IQC410" };
+    static const QStringList codes = [] {
+        QStringList all;
+        for (const FormSpec &f : formCatalogue())
+            all << f.code;
+        all.sort();
+        return all;
+    }();
     return codes;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The form codes that ShowMDIChild knows, each with its window class. A code
-// opens the window of its form in the catalogue; a window registered for a
-// code takes its place (tests open windows of their own this way). A code
-// without a window opens nothing.
+// The form codes that ShowMDIChild knows (the catalogue's), each with its
+// window class. A code opens the window of its form in the catalogue; a
+// window registered for a code takes its place (tests open windows of their
+// own this way). A code without a window opens nothing.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,13 +11,13 @@ class TMDIChildForm;
 
 using ChildWindowFactory = std::function<TMDIChildForm *()>;
 
-// The seventeen form codes, in order, and the window class of each.
+// The catalogue's form codes, in order of code, and the window class of each.
 const QStringList &childFormCodes();
 bool isChildFormCode(const QString &formCode);          // exact, case-sensitive
 QString childWindowClassName(const QString &formCode);  // "TfrmIQC100"; empty if unknown
 
 // Registers the window of a form code (replacing an earlier one). False, and
-// nothing registered, for a code that is not one of the seventeen.
+// nothing registered, for a code that is not the catalogue's.
 bool registerChildWindow(const QString &formCode, ChildWindowFactory factory);
 template <typename T>
 bool registerChildWindow(const QString &formCode)

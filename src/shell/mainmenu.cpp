@@ -1,53 +1,65 @@
 #include "mainmenu.h"
+#include "conversion/formcatalogue.h"
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 namespace {
 // Top-level captions carry four spaces before and ten after; Exit five each side.
 QString top(const QString &caption) { return "    " + caption + "          "; }
-}
 
-const QList<MainMenuItem> &mainMenuItems()
+// The menus themselves and the Exit command. The items that open forms are
+// the catalogue's: each form names its menu and its place there.
+const QList<MainMenuItem> &menuFrame()
 {
     using K = MainMenuItem;
     static const QList<MainMenuItem> items{
         { K::TopMenu, "MNU100_StockControl1", top("&Stock Control"), {}, {}, {} },
-        { K::Command, "MNU110_StockMaster1", "Stock Master", "IQC100", "Stock Control : Stock Master", "MNU100_StockControl1" },
-        { K::Command, "MNU111_DepartmentMaster1", "&Department Master", "IQC101", "Stock Control : Department Master", "MNU100_StockControl1" },
-        { K::Separator, "N1", "-", {}, {}, "MNU100_StockControl1" },
-        { K::Command, "MNU140_LoadGRVs1", "Load GRVs", "IQC140", "Stock Receipts (GRVs)", "MNU100_StockControl1" },
-        { K::Separator, "N2", "-", {}, {}, "MNU100_StockControl1" },
-        { K::Command, "MNU120_StockTransactions1", "Stock Transactions", "IQC150", "Stock Control : Stock Transactions", "MNU100_StockControl1" },
-
         { K::TopMenu, "MNU200_Debtors1", top("&Debtors"), {}, {}, {} },
-        { K::Command, "MNU210_DebtorsMaster1", "Debtors Master", "IQC200", "Debtors Master", "MNU200_Debtors1" },
-        { K::Command, "MNU211_DebtorsTransactions1", "Debtors Transactions", "IQC201", "Debtors Transactions", "MNU200_Debtors1" },
-
         { K::TopMenu, "MNU300_Creditors1", top("&Creditors"), {}, {}, {} },
-        { K::Command, "MNU310_CreditorsMaster1", "Creditors Master", "IQC300", "Creditors Master", "MNU300_Creditors1" },
-        { K::Command, "MNU311_CreditorsTransactions1", "Creditors Transactions", "IQC301", "Creditors Transactions", "MNU300_Creditors1" },
-
         { K::TopMenu, "MNU400_PointofSale1", top("&Point of Sale"), {}, {}, {} },
-        { K::Command, "MNU410_InvoicesCRNotes1", "&Invoices/CR-Notes", "IQC410", "Import Invoices / Credit Notes", "MNU400_PointofSale1" },
-
         { K::TopMenu, "MNU500_CSVImportUtilities1", top("CSV Import &Utilities"), {}, {}, {} },
         { K::SubMenu, "M510_StockControl1", "Stock Control", {}, {}, "MNU500_CSVImportUtilities1" },
-        { K::Command, "MNU51010_ImportIQStocTran1", "Import IQStocTran", "IQC122", "Import to Table : IQStocTran", "M510_StockControl1" },
         { K::SubMenu, "M520_Debtors1", "Debtors", {}, {}, "MNU500_CSVImportUtilities1" },
-        { K::Command, "MNU52010_ImportIQDebtTran1", "Import IQDebtTran", "IQC123", "Import to Table : IQDebtTran", "M520_Debtors1" },
         { K::SubMenu, "M530_Creditors1", "Creditors", {}, {}, "MNU500_CSVImportUtilities1" },
-        { K::Command, "MNU53010_ImportIQCredTran1", "Import IQCredTran", "IQC124", "Import to Table : IQCredTran", "M530_Creditors1" },
         { K::SubMenu, "M540_PointofSale1", "Point of Sale", {}, {}, "MNU500_CSVImportUtilities1" },
-        { K::Command, "MNU54010_ImportIQInvoices1", "Import IQInvoices", "IQC110", "Import to Table : IQInvoices", "M540_PointofSale1" },
-        { K::Command, "MNU54020_ImportIQInvItems1", "Import IQInvItems", "IQC120", "Import to Table : IQInvItems", "M540_PointofSale1" },
-        { K::Command, "MNU54030_ImportIQSales1", "Import IQSales", "IQC121", "Import to Table : IQSales", "M540_PointofSale1" },
-        { K::Command, "MNU54040_ImportIQTillHist1", "Import IQTillHist", "IQC126", "Import to Table : IQTillHiist", "M540_PointofSale1" },
-        { K::Command, "MNU54050_ImportIQTenderDetail1", "Import IQTenderDetail", "IQC125", "Import to Table : IQTenderDetail", "M540_PointofSale1" },
-
         { K::TopMenu, "MNU900_Exit1", "     &Exit     ", {}, {}, {} },
         { K::ExitCommand, "MNU999_Exit2", "&Exit", {}, {}, "MNU900_Exit1" },
     };
+    return items;
+}
+
+// The forms a menu offers, in their places.
+QList<const FormSpec *> formsOf(const QString &menu)
+{
+    QList<const FormSpec *> forms;
+    for (const FormSpec &f : formCatalogue())
+        if (f.menu.parent == menu)
+            forms << &f;
+    std::stable_sort(forms.begin(), forms.end(),
+                     [](const FormSpec *a, const FormSpec *b) { return a->menu.position < b->menu.position; });
+    return forms;
+}
+}
+
+const QList<MainMenuItem> &mainMenuItems()
+{
+    static const QList<MainMenuItem> items = [] {
+        QList<MainMenuItem> all;
+        for (const MainMenuItem &item : menuFrame()) {
+            all << item;
+            if (item.kind != MainMenuItem::TopMenu && item.kind != MainMenuItem::SubMenu)
+                continue;
+            for (const FormSpec *f : formsOf(item.objectName)) {
+                const MenuPlace &m = f->menu;
+                if (!m.separatorBefore.isEmpty())
+                    all << MainMenuItem{ MainMenuItem::Separator, m.separatorBefore, "-", {}, {}, m.parent };
+                all << MainMenuItem{ MainMenuItem::Command, m.objectName, m.caption, f->code, m.title, m.parent };
+            }
+        }
+        return all;
+    }();
     return items;
 }
 

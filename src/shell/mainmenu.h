@@ -1,6 +1,8 @@
 #pragma once
 // The main window's menu: every item with its object name, caption and, for
-// commands, the form code and title handed to ShowMDIChild.
+// commands, the form code and title handed to ShowMDIChild. The menus are
+// its own; the commands that open forms are the catalogue's, each form at
+// its menu place.
 #include <QList>
 #include <QString>
 #include <functional>

@@ -166,9 +166,9 @@ bool StagingLoad::checkColumns()
     return refuse(why);
 }
 
-ClearingBatches StagingLoad::clearingBatches(const RunContext &) const
+Clearing StagingLoad::clearing() const
 {
-    return { { "TRUNCATE TABLE dbo." + m_form.table }, {} };
+    return { .emptied = { { m_form.table } } };
 }
 
 bool StagingLoad::beforeRun(RunContext &context)

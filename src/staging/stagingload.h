@@ -60,7 +60,7 @@ public:
     ExportLayout exportLayout() const override { return m_form.layout(); }
     bool emptyLinesAreRecords() const override { return true; }
     QString recordsNoun() const override { return QStringLiteral("lines"); }
-    ClearingBatches clearingBatches(const RunContext &context) const override;
+    Clearing clearing() const override;
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
     void rowFailed(qint64 number, const QString &reason) override;

@@ -187,7 +187,7 @@ void TStagingWindow::btnLoadCSVClick()
     setLastSummary(run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None));
 }
 
-FormSpec stagingFormSpec(const StagingForm &form)
+FormSpec stagingFormSpec(const StagingForm &form, const MenuPlace &menu)
 {
     FormSpec f;
     f.code = form.code;
@@ -201,5 +201,6 @@ FormSpec stagingFormSpec(const StagingForm &form)
     f.makeWindow = [form] { return static_cast<TMDIChildForm *>(new TStagingWindow(form)); };
     f.samples << FormSample{ form.sample, QStringLiteral(":/samples/") + form.sample };
     f.layout = form.layout();
+    f.menu = menu;
     return f;
 }

@@ -48,5 +48,6 @@ private:
     QAction *m_acLoadCSV = nullptr;
 };
 
-// The catalogue's description of a staging loader.
-FormSpec stagingFormSpec(const StagingForm &form);
+// The catalogue's description of a staging loader, offered by the main menu
+// at `menu`.
+FormSpec stagingFormSpec(const StagingForm &form, const MenuPlace &menu);

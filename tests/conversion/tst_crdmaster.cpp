@@ -6,6 +6,7 @@
 // and the demo's sample.
 #include "companyworkstation.h"
 #include "conversion/crdtxan.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc300.h"
 #include "login/sysparams.h"
 #include "run/insertbuilder.h"
@@ -260,7 +261,7 @@ private slots:
 
     void demoSampleConverts()
     {
-        const QString path = ws->writeSample(TfrmIQC300::form(), QDate(2024, 3, 5));
+        const QString path = ws->writeSample(*findForm("IQC300"), QDate(2024, 3, 5));
         const RunSummary s = convert(path, ClearOption::Delete);
         QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(s.rowsWritten, qint64(5));

@@ -5,6 +5,7 @@
 // amounts that are no numbers, one run date and time, the look-ups kept for
 // the run, a refused line, the truncation, and the demo's sample.
 #include "companyworkstation.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc301.h"
 #include "login/vatrates.h"
 #include "login/systemcontext.h"
@@ -166,7 +167,7 @@ private slots:
 
     void demoSampleConverts()
     {
-        const QString path = ws->writeSample(TfrmIQC301::form(), QDate(2024, 3, 31));
+        const QString path = ws->writeSample(*findForm("IQC301"), QDate(2024, 3, 31));
         const RunSummary s = convert(path, ClearOption::Truncate);
         QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(s.rowsWritten, qint64(5));

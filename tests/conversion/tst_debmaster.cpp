@@ -5,6 +5,7 @@
 // settings, the clearing options, a refused account and a refused take-on
 // in the middle of a run, and the demo's sample.
 #include "companyworkstation.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc200.h"
 #include "run/insertbuilder.h"
 #include "run/rowsource.h"
@@ -224,7 +225,7 @@ private slots:
 
     void demoSampleConverts()
     {
-        const QString path = ws->writeSample(TfrmIQC200::form(), QDate(2024, 3, 5));
+        const QString path = ws->writeSample(*findForm("IQC200"), QDate(2024, 3, 5));
         const RunSummary s = convert(path, ClearOption::Delete);
         QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(s.rowsWritten, qint64(8));

@@ -6,6 +6,7 @@
 // look-ups kept for the run giving what each look-up gives, a refused line,
 // the truncation, and the demo's sample.
 #include "companyworkstation.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc201.h"
 #include "conversion/gridrows.h"
 #include "login/vatrates.h"
@@ -199,7 +200,7 @@ private slots:
     void demoSampleConverts()
     {
         // Inside the fixture's periods 2 and 3.
-        const QString path = ws->writeSample(TfrmIQC201::form(), QDate(2024, 3, 31));
+        const QString path = ws->writeSample(*findForm("IQC201"), QDate(2024, 3, 31));
         ws->exec({ "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 1, '2024/01/01', '2024/01/31')" });
         const RunSummary s = convert(path, ClearOption::Truncate);
         QCOMPARE(s.outcome, RunSummary::Outcome::Completed);

@@ -4,7 +4,7 @@
 // and a failed price that leaves the run without its completion message.
 #include "companyworkstation.h"
 #include "conversion/exportgridmodel.h"
-#include "conversion/frmiqc100.h"
+#include "conversion/conversionwindow.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "platform/demoworkstation.h"
@@ -14,7 +14,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "shell/mainwindow.h"
 #include "testsupport.h"
 #include <QAction>
@@ -46,13 +46,13 @@ class TestFrmIQC100 : public QObject
     std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
 
-    static FormSample sample() { return TfrmIQC100::form().samples.value(0); }
+    static FormSample sample() { return findForm("IQC100")->samples.value(0); }
 
-    TfrmIQC100 *openWindow()
+    TConversionWindow *openWindow()
     {
         main->ShowMDIChild("IQC100", "Stock Control : Stock Master");
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
-            if (auto *stock = qobject_cast<TfrmIQC100 *>(w))
+            if (auto *stock = qobject_cast<TConversionWindow *>(w); stock && stock->formCode() == "IQC100")
                 return stock;
         return nullptr;
     }
@@ -99,14 +99,14 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), sample().content(QDate(2024, 3, 5)));
-        TfrmIQC100 *w = openWindow();
+        TConversionWindow *w = openWindow();
         load(w, file);
         QCOMPARE(gStatusMsg1, QString("Rows Imported : 12"));
     }
 
     void controlsAndTexts()
     {
-        TfrmIQC100 *w = openWindow();
+        TConversionWindow *w = openWindow();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Stock Master"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC100"));
@@ -137,7 +137,7 @@ private slots:
     // F5 chooses the file (it does not load it).
     void f5ChoosesTheFile()
     {
-        TfrmIQC100 *w = openWindow();
+        TConversionWindow *w = openWindow();
         ws->dialogs().files << "/data/iq/STOCK.TXT";
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
         const auto files = ws->dialogs().ofKind("file");
@@ -152,7 +152,7 @@ private slots:
     void importGridConvertsTheFile()
     {
         ServerClock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50)));
-        TfrmIQC100 *w = openWindow();
+        TConversionWindow *w = openWindow();
         QTRY_VERIFY(w->isVisible());
         load(w, sampleFile());
         QCOMPARE(w->gridModel()->recordCount(), 12);
@@ -189,7 +189,7 @@ private slots:
         f.write(lines[0] + '\n' + lines[0] + '\n' + lines[1] + '\n');
         f.close();
 
-        TfrmIQC100 *w = openWindow();
+        TConversionWindow *w = openWindow();
         load(w, twice);
         part<QToolButton>(w, "dxProcess")->click();
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Stopped);

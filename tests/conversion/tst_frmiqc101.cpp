@@ -4,7 +4,7 @@
 // load is going.
 #include "companyworkstation.h"
 #include "conversion/exportgridmodel.h"
-#include "conversion/frmiqc101.h"
+#include "conversion/conversionwindow.h"
 #include "run/runguard.h"
 #include "run/runjournal.h"
 #include "platform/dbconnection.h"
@@ -17,7 +17,7 @@
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include "session/statuspanelbar.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "shell/mainwindow.h"
 #include "testsupport.h"
 #include <QAction>
@@ -80,19 +80,19 @@ class TestFrmIQC101 : public QObject
     std::unique_ptr<CompanyWorkstation> ws;
     std::unique_ptr<TfrmMAIN000> main;
 
-    static FormSample sample() { return TfrmIQC101::form().samples.value(0); }
+    static FormSample sample() { return findForm("IQC101")->samples.value(0); }
 
-    TfrmIQC101 *openWindow()
+    TConversionWindow *openWindow()
     {
         main->ShowMDIChild("IQC101", "Stock Control : Department Master");
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
-            if (auto *dept = qobject_cast<TfrmIQC101 *>(w))
+            if (auto *dept = qobject_cast<TConversionWindow *>(w); dept && dept->formCode() == "IQC101")
                 return dept;
         return nullptr;
     }
-    TfrmIQC101 *secondWindow()
+    TConversionWindow *secondWindow()
     {
-        auto *w = new TfrmIQC101;
+        auto *w = static_cast<TConversionWindow *>(findForm("IQC101")->makeWindow());
         main->mdiArea()->addSubWindow(w);
         w->show();
         return w;
@@ -140,14 +140,14 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), sample().content(QDate(2024, 3, 5)));
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         load(w, file);
         QCOMPARE(gStatusMsg1, QString("Rows Imported : 14"));
     }
 
     void controlsAndTexts()
     {
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Stock Control : Departments"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC101"));
@@ -170,7 +170,7 @@ private slots:
 
     void fileChooserRemembersTheFolder()
     {
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         auto *edit = part<QLineEdit>(w, "edCSVFile");
         ws->dialogs().files << "/data/iq/DEPTMNTS.TXT";
         part<QAction>(w, "edCSVFileButton")->trigger();
@@ -192,7 +192,7 @@ private slots:
 
     void loadingShowsTheRecords()
     {
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         part<QLineEdit>(w, "edCSVFile")->setText(fixture("deptmnts.txt"));
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
         QCOMPARE(w->gridModel()->recordCount(), 8);
@@ -222,7 +222,7 @@ private slots:
 
     void processConvertsTheFile()
     {
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         load(w, sampleFile());
         QCOMPARE(w->gridModel()->recordCount(), 14);
 
@@ -258,7 +258,7 @@ private slots:
     void processWithoutRecords()
     {
         ws->exec({ "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'KEEP')" });
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         part<QRadioButton>(w, "rbTruncate")->setChecked(true);
         part<QToolButton>(w, "dxProcess")->click();
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::NoData);
@@ -288,7 +288,7 @@ private slots:
             QVERIFY2(other.open({ "SQLITE", "", ws->companyDb(), "", "" }, &error), qPrintable(error));
             QVERIFY(held.claim(other, "IQC100 on WS-09 (process 4242)", &error));
         }
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         QString file = sampleFile();
         if (!locked) {
             QFile f(ws->home() + "names.txt");
@@ -326,7 +326,7 @@ private slots:
         useWorkstationSettings(ws->home(), setting);
         ws->exec({ "CREATE UNIQUE INDEX STKDeptKey ON STKDept (CO, DeptCode)",
                    "INSERT INTO STKDept ([CO], [DeptCode]) VALUES ('01', 'OLD')" });
-        TfrmIQC101 *w = openWindow();
+        TConversionWindow *w = openWindow();
         auto *box = part<QCheckBox>(w, "chkAllOrNothing");
         QCOMPARE(box->text(), QString("All or nothing"));
         QCOMPARE(box->isChecked(), !setting.isEmpty());
@@ -367,7 +367,7 @@ private slots:
 
     void escapeClosesTheWindow()
     {
-        QPointer<TfrmIQC101> w = openWindow();
+        QPointer<TConversionWindow> w = openWindow();
         QCOMPARE(grdForms.cell(1, 1), QString("IQC101"));
         QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_Escape);
         QTRY_VERIFY(!w);
@@ -382,8 +382,8 @@ private slots:
         int switches = 0;
         TfrmMAIN000::setBranchSwitchHook([&switches] { ++switches; });
         gBRCategory = "H";
-        TfrmIQC101 *a = openWindow();
-        TfrmIQC101 *b = secondWindow();
+        TConversionWindow *a = openWindow();
+        TConversionWindow *b = secondWindow();
         load(a, sampleFile());
         load(b, fixture("onedept.txt"));
         QVERIFY(startsAllowed(a) && startsAllowed(b));
@@ -430,7 +430,7 @@ private slots:
         main->CompanyStatusBarClick();
         QCOMPARE(switches, 1);
         TfrmMAIN000::setBranchSwitchHook({});
-        QPointer<TfrmIQC101> gone = a;
+        QPointer<TConversionWindow> gone = a;
         a->close();
         QTRY_VERIFY(!gone);
     }
@@ -446,8 +446,8 @@ private slots:
             for (int i = 0; i < 30000; ++i)
                 f.write(line);
         }
-        TfrmIQC101 *a = openWindow();
-        TfrmIQC101 *b = secondWindow();
+        TConversionWindow *a = openWindow();
+        TConversionWindow *b = secondWindow();
         bool checked = false, refused = false, bAllowed = true, percent = false;
         whileRunning(a, [&] {
             if (!a->running())

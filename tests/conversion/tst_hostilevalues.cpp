@@ -23,7 +23,7 @@
 #include "run/formentry.h"
 #include "run/runmember.h"
 #include "platform/textencoding.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "staging/stagingforms.h"
 #include "staging/stagingload.h"
 #include <QtTest>

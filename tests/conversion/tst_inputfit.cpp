@@ -14,7 +14,7 @@
 #include "run/rundisplay.h"
 #include "run/runmember.h"
 #include "session/batchtarget.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "staging/stagingload.h"
 #include <QRandomGenerator>
 #include <QtTest>

@@ -4,10 +4,12 @@
 // the demo.
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc101.h"
 #include "run/formentry.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
+#include "run/rundisplay.h"
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
@@ -207,7 +209,7 @@ private slots:
 
     void demoSampleConverts()
     {
-        const FormSample sample = TfrmIQC101::form().samples.value(0);
+        const FormSample sample = findForm("IQC101")->samples.value(0);
         const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

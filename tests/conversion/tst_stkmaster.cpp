@@ -5,9 +5,11 @@
 // date, and the sample file of the demo.
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/frmiqc100.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
+#include "run/rundisplay.h"
 #include "login/systemcontext.h"
 #include "login/vatrates.h"
 #include "platform/schemas.h"
@@ -406,7 +408,7 @@ private slots:
     void demoSampleConverts()
     {
         grdVATRate = { { "S", "Standard Rate", 15, "", "" }, { "Z", "Zero Rated", 0, "", "" } };
-        const FormSample sample = TfrmIQC100::form().samples.value(0);
+        const FormSample sample = findForm("IQC100")->samples.value(0);
         const QString path = ws->home() + sample.fileName;
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -31,7 +31,7 @@ struct Member : RunMember
     QString formCode() const override { return "IQC200"; }
     QString confirmQuestion() const override { return QString(); }
     QString completionMessage() const override { return "Done"; }
-    ClearingBatches clearingBatches(const RunContext &) const override { return { { "DELETE FROM T1", "DELETE FROM T2" }, {} }; }
+    Clearing clearing() const override { return { .emptied = { { "T1" }, { "T2" } } }; }
     RowResult rowBatches(const Row &row, RunContext &, QList<RowBatch> &batches) override
     {
         if (beforeRow)
@@ -256,7 +256,7 @@ private slots:
         // The error file holds the failed batch alone, never the clearing.
         if (codes.contains("FAIL") || codes.contains("FAIL2")) {
             QVERIFY(errorFile().contains("NoSuchTable"));
-            QVERIFY(!errorFile().contains("DELETE"));
+            QVERIFY(!errorFile().contains("TRUNCATE"));
         }
     }
 
@@ -329,7 +329,7 @@ private slots:
         if (codes.contains("FAIL")) {
             QCOMPARE(s.failedBatches, qint64(1));
             QVERIFY(errorFile().contains("NoSuchTable"));
-            QVERIFY(!errorFile().contains("DELETE"));
+            QVERIFY(!errorFile().contains("TRUNCATE"));
         }
         QCOMPARE(readColumn(db("whole.db"), "PRAGMA integrity_check"), QStringList{ "ok" });
     }

@@ -2,7 +2,7 @@
 // and messages, one run at a time, and the summary it returns, checked
 // against the rows of a real SQLite company database. A small member writes
 // each row's first field into T1.
-#include "conversion/clearingbatches.h"
+#include "conversion/conversionforms.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
 #include "run/runcore.h"
@@ -50,8 +50,8 @@ struct ShownRun : RunDisplay
 
 struct Member : RunMember
 {
-    QStringList truncate{ "TRUNCATE TABLE dbo.T1 " };
-    QStringList remove{ "DELETE FROM T1  WHERE CO = '01'" };
+    // "TRUNCATE TABLE dbo.T1 ", "DELETE FROM T1  WHERE CO = '01'" for the session's company 01.
+    Clearing clears{ .emptied = { { "T1", true } }, .deleted = { { "T1", true } } };
     bool counter = true;
     bool extraFailingBatch = false;   // a second batch per row that fails without stopping the run
     int perBatch = 1;
@@ -67,7 +67,7 @@ struct Member : RunMember
         return counter ? "Importing : " + QString::number(row) + "/" + QString::number(total) : QString();
     }
     int rowsPerBatch() const override { return perBatch; }
-    ClearingBatches clearingBatches(const RunContext &) const override { return { truncate, remove }; }
+    Clearing clearing() const override { return clears; }
     bool beforeRun(RunContext &) override
     {
         ++beforeRunCalls;
@@ -212,31 +212,41 @@ private slots:
     void questionSaysWhatIsAtStake_data()
     {
         QTest::addColumn<int>("clear");
-        QTest::addColumn<QStringList>("remove");
+        // The tables deleted from, and whether the delete takes the stock branch's rows only.
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<bool>("byBranch");
         QTest::addColumn<QString>("line");
-        const QStringList company{ "DELETE FROM T1  WHERE CO = '01'" };
-        QTest::newRow("delete") << int(ClearOption::Delete) << company
+        const QStringList company{ "T1" };
+        QTest::newRow("delete") << int(ClearOption::Delete) << company << false
                                 << "3 records; the rows of company 01, in T1, are deleted first";
         QTest::newRow("delete of a branch")
-            << int(ClearOption::Delete)
-            << QStringList{ "DELETE FROM sTKMaster  WHERE CO = '01' AND Branch = '001'",
-                            "DELETE FROM STKPrice  WHERE CO = '01' AND Branch = '001'" }
+            << int(ClearOption::Delete) << QStringList{ "sTKMaster", "STKPrice" } << true
             << "3 records; the rows of company 01, branch 001, in sTKMaster and STKPrice, are deleted first";
-        QTest::newRow("truncate") << int(ClearOption::Truncate) << company
+        QTest::newRow("truncate") << int(ClearOption::Truncate) << company << false
                                   << "3 records; T1 is emptied first (the rows of every company)";
-        QTest::newRow("nothing") << int(ClearOption::None) << company << "3 records; nothing is cleared first";
+        QTest::newRow("nothing") << int(ClearOption::None) << company << false
+                                 << "3 records; nothing is cleared first";
     }
     void questionSaysWhatIsAtStake()
     {
         QFETCH(int, clear);
-        QFETCH(QStringList, remove);
+        QFETCH(QStringList, deleted);
+        QFETCH(bool, byBranch);
         QFETCH(QString, line);
         recorder->defaultAnswer = false;
         Member member;
-        member.remove = remove;
+        member.clears.deleted.clear();
+        for (const QString &table : deleted)
+            member.clears.deleted << ClearedTable{ table, true };
+        member.clears.branch = byBranch ? Clearing::Branch::Stock : Clearing::Branch::None;
         ShownRun display;
-        QCOMPARE(process(member, records({ "A", "B", "C" }), display, ClearOption(clear)).outcome,
-                 RunSummary::Outcome::Declined);
+        ListRows source(records({ "A", "B", "C" }));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display);
+        RunContext session = RunContext::fromSession();
+        session.stkBranch = "001";
+        run.setContext(session);
+        QCOMPARE(run.process(ClearOption(clear)).outcome, RunSummary::Outcome::Declined);
         QCOMPARE(recorder->ofKind("question").value(0).text, "Import Test Rows ?\n" + line);
         QCOMPARE(codes(), QStringList({ "OTHER" }));
     }
@@ -285,8 +295,8 @@ private slots:
     {
         QFETCH(int, clear);
         Member member;
-        member.truncate = { "TRUNCATE TABLE dbo.T1 ", "TRUNCATE TABLE dbo.NoSuchTable " };
-        member.remove = { "DELETE FROM NoSuchTable  WHERE CO = '01'" };
+        member.clears.emptied = { { "T1", true }, { "NoSuchTable", true } };
+        member.clears.deleted = { { "NoSuchTable", true } };
         ShownRun display;
         const RunSummary summary = process(member, records({ "A", "B" }), display, ClearOption(clear));
         QCOMPARE(summary.outcome, RunSummary::Outcome::ClearingFailed);

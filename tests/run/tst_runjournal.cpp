@@ -22,7 +22,7 @@ struct Member : RunMember
     QString formCode() const override { return "IQC101"; }
     QString confirmQuestion() const override { return "Import Test Rows ?"; }
     QString completionMessage() const override { return "Test Rows Imported"; }
-    ClearingBatches clearingBatches(const RunContext &) const override { return { { "TRUNCATE TABLE dbo.T1 " }, {} }; }
+    Clearing clearing() const override { return { .emptied = { { "T1", true } } }; }
     RowResult rowBatches(const Row &row, RunContext &, QList<RowBatch> &batches) override
     {
         batches << RowBatch{ { "INSERT INTO T1 ([Code]) VALUES (" + sfg_Quoted(row.field(0)) + ")" } };

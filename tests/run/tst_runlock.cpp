@@ -32,10 +32,7 @@ struct Member : RunMember
     QString formCode() const override { return "IQC101"; }
     QString confirmQuestion() const override { return "Import Test Rows ?"; }
     QString completionMessage() const override { return "Test Rows Imported"; }
-    ClearingBatches clearingBatches(const RunContext &c) const override
-    {
-        return { { "TRUNCATE TABLE dbo.T1 " }, { "DELETE FROM T1  WHERE CO = " + sfg_Quoted(c.co) } };
-    }
+    Clearing clearing() const override { return { .emptied = { { "T1", true } }, .deleted = { { "T1", true } } }; }
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override
     {
         if (onRow)

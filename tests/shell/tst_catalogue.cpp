@@ -12,7 +12,7 @@
 #include "platform/demoworkstation.h"
 #include "run/runmember.h"
 #include "session/statuspanelbar.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "staging/stagingwindow.h"

@@ -8,7 +8,7 @@
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include "session/statuspanelbar.h"
-#include "shell/formcatalogue.h"
+#include "conversion/formcatalogue.h"
 #include "shell/mainwindow.h"
 #include "staging/stagingwindow.h"
 #include <QAbstractButton>

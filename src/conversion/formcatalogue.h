@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue: every conversion and loader window of the program, each
-// described once next to its member. The main window's dispatcher, the
-// command line, the demo workstation and the tests read it.
+// described once next to its member. The main menu and the window codes of
+// its dispatcher, the command line, the demo workstation and the tests read
+// it.
 #include "platform/demoworkstation.h"
 #include "run/formentry.h"
 #include <QList>

@@ -1,5 +1,5 @@
 #include "formcatalogue.h"
-#include "conversion/conversionforms.h"
+#include "conversionforms.h"
 #include "staging/stagingforms.h"
 
 const QList<FormSpec> &formCatalogue()

@@ -1,0 +1,171 @@
+// Every file conversion of the catalogue opens the one conversion window,
+// built from its description: caption, status texts, labels, the clearing
+// controls with their captions and the choice made when it opens, the
+// Process caption, the row counter, the delimiter note and what F5 does.
+#include "companyworkstation.h"
+#include "conversion/conversionwindow.h"
+#include "run/formentry.h"
+#include "session/mdichildform.h"
+#include "session/statuspanelbar.h"
+#include "conversion/formcatalogue.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// What the operator sees of a conversion window.
+struct Texts
+{
+    QString caption;
+    QString statusTitle;
+    QString tableLabel;
+    QString dialogTitle;
+    QString deleteCaption;     // empty: a truncation check box instead of two options
+    QString truncateCaption;
+    bool delimiterNote;
+    bool rowCounter;
+    QString processCaption;
+    bool f5ChoosesFile;
+};
+
+const QHash<QString, Texts> &expected()
+{
+    static const QHash<QString, Texts> texts{
+        { "IQC100",
+          { "Stock Master", "Stock Master Conversion", "IQ Table : Stock", "Stock Master Master CSV Import",
+            "Deleted Company Records before Importing", "Truncate Table of ALL Records before Importing", true, true,
+            "Import Grid", true } },
+        { "IQC101",
+          { "Stock Control : Departments", "Stock Control : Department Master", "IQ Table : DEPTMNTS",
+            "Department Master CSV Import", "Deleted Company Records before Importing",
+            "Truncate Table of ALL Records before Importing", true, false, "Process", false } },
+        { "IQC200",
+          { "Debtors Master", "Debtors Master Conversion", "IQ Table : Debtors", "Debtors Master CSV Import",
+            "Deleted Debtor Records before Importing", "Truncate Debtors Table before Importing", false, true,
+            "Process", false } },
+        { "IQC201",
+          { "Debtors : Transactions", "Debtors : Transactions (DEBTxan)", "IQ Table : DebtTran",
+            "Debtor Txans CSV Import", "", "Truncate DEBTxan before Importing Data", false, false, "Process", false } },
+        { "IQC300",
+          { "IQ Conversion : Creditors Master", "Creditors Master Conversion", "IQ Table : Creditrs",
+            "Creditors Master CSV Import", "Deleted Creditor Records before Importing",
+            "Truncate Creditors Table before Importing", false, true, "Process", false } },
+        { "IQC301",
+          { "Creditors : Transactions (CRDTxans)", "Creditors : Transactions (CRDTxans)", "IQ Table : CredTxan",
+            "Creditor Txans CSV Import", "", "Truncate CRDTxan before Importing Data", false, false, "Process",
+            false } },
+    };
+    return texts;
+}
+}
+
+class TestConversionWindows : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CompanyWorkstation> ws;
+
+private slots:
+    void init()
+    {
+        ws = std::make_unique<CompanyWorkstation>();
+        QVERIFY(ws->ready());
+    }
+    void cleanup() { ws.reset(); }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const FormSpec &f : formCatalogue())
+            if (f.command == "convert")
+                QTest::newRow(qPrintable(f.code)) << f.code;
+    }
+    void windows()
+    {
+        QFETCH(QString, code);
+        QVERIFY2(expected().contains(code), "a file conversion without its texts here");
+        const Texts t = expected().value(code);
+        const FormSpec *form = findForm(code);
+        QVERIFY(form);
+
+        std::unique_ptr<TMDIChildForm> child(form->makeWindow());
+        auto *w = qobject_cast<TConversionWindow *>(child.get());
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->objectName(), "frm" + code);
+        QCOMPARE(w->windowTitle(), t.caption);
+        QCOMPARE(w->windowTitle(), form->caption);
+        QCOMPARE(w->StatusBar1()->panelText(0), code);
+        QCOMPARE(w->StatusBar1()->panelText(1), t.statusTitle);
+        QCOMPARE(w->findChild<QLabel *>("cxLabel1")->text(), t.tableLabel);
+        QCOMPARE(w->findChild<QPushButton *>("btnLoadCSV")->text(), QString("Load CSV File"));
+        QCOMPARE(w->findChild<QToolButton *>("dxProcess")->text(), t.processCaption);
+        QCOMPARE(w->findChild<QToolButton *>("dxExit")->text(), QString("Exit"));
+
+        auto *note = w->findChild<QLabel *>("cxLabel2");
+        QCOMPARE(bool(note), t.delimiterNote);
+        if (note)
+            QCOMPARE(note->text(), QString("Please Note: CSV Delimiter must be a pipe {|}  "));
+        auto *counter = w->findChild<QLabel *>("lblCnt");
+        QCOMPARE(bool(counter), t.rowCounter);
+        if (counter)
+            QCOMPARE(counter->text(), QString("Importing : 0"));
+        const std::unique_ptr<RunMember> member = form->makeMember();
+        QCOMPARE(member->rowCounter(3, 10), t.rowCounter ? QString("Importing : 3/10") : QString());
+
+        // The clearing: two options, delete chosen, or one check box, unchecked,
+        // as the catalogue says the window opens.
+        auto *rbDelete = w->findChild<QRadioButton *>("rbDelete");
+        auto *rbTruncate = w->findChild<QRadioButton *>("rbTruncate");
+        auto *chkTruncate = w->findChild<QCheckBox *>("chkTruncate");
+        if (!t.deleteCaption.isEmpty()) {
+            QVERIFY(rbDelete && rbTruncate && !chkTruncate);
+            QCOMPARE(rbDelete->text(), t.deleteCaption);
+            QCOMPARE(rbTruncate->text(), t.truncateCaption);
+            QVERIFY(rbDelete->isChecked());
+            QVERIFY(!rbTruncate->isChecked());
+            QCOMPARE(form->clearings,
+                     QList<ClearOption>({ ClearOption::None, ClearOption::Delete, ClearOption::Truncate }));
+            QCOMPARE(form->defaultClearing, ClearOption::Delete);
+        } else {
+            QVERIFY(!rbDelete && !rbTruncate && chkTruncate);
+            QCOMPARE(chkTruncate->text(), t.truncateCaption);
+            QVERIFY(!chkTruncate->isChecked());
+            QCOMPARE(form->clearings, QList<ClearOption>({ ClearOption::None, ClearOption::Truncate }));
+            QCOMPARE(form->defaultClearing, ClearOption::None);
+        }
+
+        // The chooser's title; F5 opens it, or loads the file named.
+        ws->dialogs().files << "/data/iq/" + form->layout.file;
+        w->findChild<QAction *>("edCSVFileButton")->trigger();
+        auto files = ws->dialogs().ofKind("file");
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].title, t.dialogTitle);
+        QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(), "/data/iq/" + form->layout.file);
+        w->findChild<QLineEdit *>("edCSVFile")->clear();
+        ws->dialogs().files << "/data/iq/again.txt";
+        w->findChild<QAction *>("acImportCSV")->trigger();
+        QCOMPARE(ws->dialogs().ofKind("file").size(), t.f5ChoosesFile ? 2 : 1);
+        QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(),
+                 t.f5ChoosesFile ? QString("/data/iq/again.txt") : QString());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    // Qt's connection list must outlive the data modules.
+    QSqlDatabase::connectionNames();
+    TestConversionWindows t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_conversionwindows.moc"
