@@ -13,7 +13,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }

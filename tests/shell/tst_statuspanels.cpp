@@ -6,7 +6,7 @@
 #include "testsupport.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -230,12 +230,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestStatusPanels t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestStatusPanels)
 
 #include "tst_statuspanels.moc"
