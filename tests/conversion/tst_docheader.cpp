@@ -59,6 +59,7 @@ QString till(const QString &number, const QString &type, const QString &date, co
 }
 }
 
+namespace {
 // The last progress a run showed.
 struct LastProgress : RunDisplay
 {
@@ -69,6 +70,7 @@ struct LastProgress : RunDisplay
         total = t;
     }
 };
+}
 
 class TestDOCHeader : public QObject
 {

@@ -27,6 +27,7 @@ QString txan(const QString &code, const QString &tcode, const QString &dc, const
 }
 }
 
+namespace {
 // The last progress a run showed.
 struct LastProgress : RunDisplay
 {
@@ -37,6 +38,7 @@ struct LastProgress : RunDisplay
         total = t;
     }
 };
+}
 
 class TestSTKTxan : public QObject
 {
