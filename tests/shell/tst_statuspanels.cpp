@@ -6,6 +6,7 @@
 #include "testsupport.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
