@@ -1,5 +1,6 @@
 #include "login/frmcmn999.h"
 #include "login/startup.h"
+#include "login/supervisorwindows.h"
 #include "messaging/birthdaysms.h"
 #include "session/datamodules.h"
 #include "session/dialogseam.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
 
     QtDialogs windows;
     installDialogSeam(&windows);
+    useSupervisorWindows();
 
     syssms_InstallBirthdayStep();
     tb_InstallTillSchemaStep();

@@ -36,12 +36,12 @@ for kind in "$@"; do
 done
 cd "$(dirname "$0")/.."
 if [ $# -eq 0 ] || [ -n "$FUNCTIONS" ]; then
-    cmake --build "$BUILD" --target shell_tst_commandline_kill iqconvert
+    cmake --build "$BUILD" --target tests_shell iqconvert
     # shellcheck disable=SC2086 # one test function a word
-    IQC_KILLS=$KILLS QT_QPA_PLATFORM=offscreen "$BUILD/tests/shell_tst_commandline_kill" -maxwarnings 0 $FUNCTIONS
+    IQC_KILLS=$KILLS QT_QPA_PLATFORM=offscreen "$BUILD/tests/tests_shell" tst_commandline_kill -maxwarnings 0 $FUNCTIONS
 fi
 if [ -n "$TILL" ]; then
-    cmake --build "$BUILD" --target tillschema_tst_commandline_upgradetill iqconvert
-    IQC_KILLS=$KILLS QT_QPA_PLATFORM=offscreen "$BUILD/tests/tillschema_tst_commandline_upgradetill" -maxwarnings 0 \
+    cmake --build "$BUILD" --target tests_tillschema iqconvert
+    IQC_KILLS=$KILLS QT_QPA_PLATFORM=offscreen "$BUILD/tests/tests_tillschema" tst_commandline_upgradetill -maxwarnings 0 \
         killedUpgradeConverges
 fi

@@ -4,7 +4,6 @@
 #include "session/commonfunctions.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
-#include <QComboBox>
 
 namespace {
 const QString kUnit = QStringLiteral("SysLoadData");
@@ -24,8 +23,9 @@ ReadQuery &companyLoadQuery()
 }
 }
 
-void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xALL, const QString &xParam1,
-                   const QString &xParam2, const QString &xParam3)
+bool sld_LoadComboItems(const QString &xTable, const QString &xALL, const QString &xParam1, const QString &xParam2,
+                        const QString &xParam3, const std::function<void()> &clear,
+                        const std::function<void(const QString &)> &addItem)
 {
     if (gCmbCO.trimmed().isEmpty())
         gCmbCO = gCO;
@@ -33,17 +33,17 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
         gCmbBranch = gBranch;
     const QString sql = sld_LoadComboSQL(xTable, xParam1, xParam2, xParam3, QString(), QString());
     if (sql.trimmed().isEmpty())
-        return;
+        return false;
 
-    cmbCombo->clear();
+    clear();
     const QString rule = xALL.trimmed();
     if (rule == "*BLANK*") {
-        cmbCombo->addItem(" ");
+        addItem(" ");
     } else if (rule == "*NEW*") {
-        cmbCombo->addItem(" ");
-        cmbCombo->addItem("<Add New>");
+        addItem(" ");
+        addItem("<Add New>");
     } else if (rule != "N") {
-        cmbCombo->addItem("*ALL* - " + xALL);
+        addItem("*ALL* - " + xALL);
     }
 
     ReadQuery &q = companyLoadQuery();
@@ -52,18 +52,18 @@ void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xA
     if (openOrReport(q, "800001", "SQL Error: " + xTable, "sld_LoadComboBox")) {
         for (; !q.eof(); q.next()) {
             if (code == "SYSTAX")
-                cmbCombo->addItem(q.text("TAXCODE") + " - " + q.text("TAXDESC") + " ("
+                addItem(q.text("TAXCODE") + " - " + q.text("TAXDESC") + " ("
                                   + sfg_NumText(q.value("TAXRATE").toDouble()) + ")");
             else if (code == "GLGCBTXTP")
-                cmbCombo->addItem(q.text("TxTp") + " - " + q.text("Description") + " (" + q.text("DrCr") + ")");
+                addItem(q.text("TxTp") + " - " + q.text("Description") + " (" + q.text("DrCr") + ")");
             else if (code == "GLGCALENDAR")
-                cmbCombo->addItem(QString::number(q.value("GLYear").toLongLong()) + " - " + q.text("Period"));
+                addItem(QString::number(q.value("GLYear").toLongLong()) + " - " + q.text("Period"));
             else
-                cmbCombo->addItem(q.valueAt(0).toString() + " - " + q.valueAt(1).toString());
+                addItem(q.valueAt(0).toString() + " - " + q.valueAt(1).toString());
         }
         q.close();
     }
-    cmbCombo->setMaxVisibleItems(std::min(cmbCombo->count(), 20));
+    return true;
 }
 
 int sld_GetPeriod(const QString &xDate)

@@ -1,6 +1,7 @@
 #pragma once
 // Lookup lists and period helpers.
 #include <QString>
+#include <functional>
 
 class QComboBox;
 
@@ -8,6 +9,12 @@ class QComboBox;
 // ("N" none, "*BLANK*", "*NEW*", or "*ALL* - " + xALL).
 void sld_LoadCombo(const QString &xTable, QComboBox *cmbCombo, const QString &xALL, const QString &xParam1,
                    const QString &xParam2, const QString &xParam3);
+// The same without a widget: clear() then addItem() for each entry, in the
+// list's order. False (nothing called) when the lookup code has no query.
+// sld_LoadCombo lives in lookupcombo.cpp, with the windows.
+bool sld_LoadComboItems(const QString &xTable, const QString &xALL, const QString &xParam1, const QString &xParam2,
+                        const QString &xParam3, const std::function<void()> &clear,
+                        const std::function<void(const QString &)> &addItem);
 
 // The accounting period of a date (0 when none); gSParam1..4 from-date,
 // to-date, active and open flags.

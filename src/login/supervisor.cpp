@@ -1,32 +1,22 @@
 #include "supervisor.h"
-#include "frmcmn900.h"
-#include "frmcmn901.h"
-#include <QApplication>
 
 namespace {
-// The override windows need a widget application; without one (the command
-// line) nobody can authorise, so the access is refused.
-bool canShowWindows() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+SupervisorWindow g_single = nullptr;
+SupervisorWindow g_double = nullptr;
+}
+
+void installSupervisorWindows(SupervisorWindow single, SupervisorWindow twoSupervisors)
+{
+    g_single = single;
+    g_double = twoSupervisors;
 }
 
 bool sfslv_SupervisorCheck(const QString &xModCode, int xAccessNo)
 {
-    if (!canShowWindows())
-        return false;
-    TfrmCMN900 form;
-    form.check.xModCode = xModCode;
-    form.check.xAccessNo = xAccessNo;
-    form.exec();
-    return form.check.xReturn == "OK";
+    return g_single && g_single(xModCode, xAccessNo);
 }
 
 bool sfslv_DoubleSuperCheck(const QString &xModCode, int xAccessNo)
 {
-    if (!canShowWindows())
-        return false;
-    TfrmCMN901 form;
-    form.check.xModCode = xModCode;
-    form.check.xAccessNo = xAccessNo;
-    form.exec();
-    return form.check.xReturn == "OK";
+    return g_double && g_double(xModCode, xAccessNo);
 }

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTime>
@@ -214,7 +213,10 @@ void sfg_ResetParamFields(const QString &xType)
 
 void sfg_ProcessMessages()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    // Only a program with windows has events to let through (the command
+    // line and the tests of the logic run without).
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->inherits("QGuiApplication"))
         QCoreApplication::processEvents();
 }
 

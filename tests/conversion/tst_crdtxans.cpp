@@ -11,7 +11,7 @@
 #include "login/systemcontext.h"
 #include "session/sessionstate.h"
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }

@@ -15,7 +15,7 @@
 #include "session/sessionstate.h"
 #include "session/settings.h"
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }

@@ -13,7 +13,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }
@@ -59,6 +59,7 @@ QString till(const QString &number, const QString &type, const QString &date, co
 }
 }
 
+namespace {
 // The last progress a run showed.
 struct LastProgress : RunDisplay
 {
@@ -69,6 +70,7 @@ struct LastProgress : RunDisplay
         total = t;
     }
 };
+}
 
 class TestDOCHeader : public QObject
 {

@@ -5,7 +5,7 @@
 #include "session/stringgrid.h"
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }

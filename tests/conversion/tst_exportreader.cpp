@@ -7,7 +7,7 @@
 #include "platform/textencoding.h"
 #include "conversion/exportreader.h"
 #include <QStringDecoder>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 
 using Records = QList<QStringList>;

@@ -26,7 +26,7 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 template <typename T>
@@ -203,14 +203,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestFrmIQC100 t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestFrmIQC100)
 
 #include "tst_frmiqc100.moc"

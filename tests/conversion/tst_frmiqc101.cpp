@@ -33,7 +33,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -474,14 +474,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestFrmIQC101 t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestFrmIQC101)
 
 #include "tst_frmiqc101.moc"

@@ -26,7 +26,7 @@
 #include "conversion/formcatalogue.h"
 #include "staging/stagingforms.h"
 #include "staging/stagingload.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStringList corpus()

@@ -17,7 +17,7 @@
 #include "conversion/formcatalogue.h"
 #include "staging/stagingload.h"
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // The rows of a grid, noting the furthest field the member asks for.

@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 class TestStagedWindows : public QObject
 {

@@ -16,7 +16,7 @@
 #include "platform/sqllog.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }

@@ -12,7 +12,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Header

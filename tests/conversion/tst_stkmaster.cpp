@@ -24,7 +24,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }

@@ -13,7 +13,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }
@@ -27,6 +27,7 @@ QString txan(const QString &code, const QString &tcode, const QString &dc, const
 }
 }
 
+namespace {
 // The last progress a run showed.
 struct LastProgress : RunDisplay
 {
@@ -37,6 +38,7 @@ struct LastProgress : RunDisplay
         total = t;
     }
 };
+}
 
 class TestSTKTxan : public QObject
 {

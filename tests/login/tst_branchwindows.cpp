@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStringList entries(const QComboBox *box)
@@ -230,11 +230,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestBranchWindows t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestBranchWindows)
 #include "tst_branchwindows.moc"

@@ -27,7 +27,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 using Focus = TLoginWindowLogic::Focus;
 Q_DECLARE_METATYPE(TLoginWindowLogic::Focus)
@@ -614,11 +614,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestLoginWindow t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestLoginWindow)
 #include "tst_loginwindow.moc"

@@ -8,7 +8,7 @@
 #include "testsupport.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 class TestLookups : public QObject
 {
@@ -273,11 +273,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestLookups t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestLookups)
 #include "tst_lookups.moc"

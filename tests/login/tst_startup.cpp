@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestStartUp : public QObject
 {
@@ -236,11 +236,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestStartUp t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestStartUp)
 #include "tst_startup.moc"

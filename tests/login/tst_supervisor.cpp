@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -553,14 +553,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestSupervisor t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestSupervisor)
 
 #include "tst_supervisor.moc"

@@ -8,7 +8,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString declare(const QString &suite, const QString &mod, int no)

@@ -10,7 +10,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A declaration of the common database's parameter table.

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return sfg_Quoted(v); }
@@ -302,11 +302,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestBirthdays t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestBirthdays)
 #include "tst_birthdays.moc"

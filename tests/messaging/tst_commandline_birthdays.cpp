@@ -9,7 +9,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kPassword = QStringLiteral("Gw#Secret&1 x");

@@ -7,7 +7,7 @@
 #include "messaging/birthdaysms.h"
 #include "session/commonfunctions.h"
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return sfg_Quoted(v); }

@@ -14,7 +14,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A password with every character that could cut or reshape a request.

@@ -16,7 +16,7 @@
 #include "testsupport.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString q(const QString &v) { return sfg_Quoted(v); }

@@ -8,7 +8,7 @@
 #include "session/sessionstate.h"
 #include "testsupport.h"
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 class TestSmsComposition : public QObject
 {

@@ -3,7 +3,7 @@
 // target again: none may crash, hang or trip a check.
 #include "../../fuzz/fuzztargets.cpp"
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 class TestFuzzRegressions : public QObject
 {

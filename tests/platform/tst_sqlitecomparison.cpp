@@ -3,7 +3,7 @@
 // translated statements compare with SQL Server's collation all the same.
 // Each case runs on a real file through SqliteDialect: statements in, rows out.
 #include "tst_sqlitedialect_db.h"
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestSqliteComparison : public QObject

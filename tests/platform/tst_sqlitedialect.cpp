@@ -3,7 +3,7 @@
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqlite/sqliteraw.h"
 #include "tst_sqlitedialect_db.h"
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestSqliteDialect : public QObject

@@ -4,7 +4,7 @@
 #include "platform/sqlite/sqlitecollation.h"
 #include "tst_sqlitedialect_db.h"
 #include <QSqlError>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestSqliteFidelity : public QObject

@@ -4,7 +4,7 @@
 // the server's comparisons still hold.
 #include "testsupport.h"
 #include "tst_sqlitedialect_db.h"
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestSqliteStockShell : public QObject

@@ -4,7 +4,7 @@
 #include "platform/readquery.h"
 #include "platform/sqllog.h"
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 class TestSqlLog : public QObject
 {

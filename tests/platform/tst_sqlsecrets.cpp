@@ -9,7 +9,7 @@
 #include "session/batchtarget.h"
 #include "session/sessionstate.h"
 #include <QDirIterator>
-#include <QtTest>
+#include <QTest>
 
 class TestSqlSecrets : public QObject
 {

@@ -17,7 +17,7 @@
 #include "testsupport.h"
 #include <QElapsedTimer>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

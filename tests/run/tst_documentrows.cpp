@@ -6,7 +6,7 @@
 #include "companyworkstation.h"
 #include "run/documentrows.h"
 #include "session/datamodules.h"
-#include <QtTest>
+#include <QTest>
 
 class TestDocumentRows : public QObject
 {

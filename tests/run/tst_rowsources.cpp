@@ -11,7 +11,7 @@
 #include "run/queryrows.h"
 #include "testsupport.h"
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 
 namespace {

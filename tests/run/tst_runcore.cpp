@@ -16,7 +16,7 @@
 #include "session/sessionstate.h"
 #include "testsupport.h"
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -14,7 +14,7 @@
 #include "testsupport.h"
 #include <QCryptographicHash>
 #include <QHostInfo>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Member : RunMember

@@ -21,7 +21,7 @@
 #include <QThread>
 #include <atomic>
 #include <thread>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct Member : RunMember

@@ -5,7 +5,7 @@
 #include "run/runcontext.h"
 #include "login/systemcontext.h"
 #include "session/sessionstate.h"
-#include <QtTest>
+#include <QTest>
 
 class TestStatements : public QObject
 {

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A plain in-memory grid for the grid routine.

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString readFile(const QString &path)

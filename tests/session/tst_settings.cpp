@@ -7,7 +7,7 @@
 #include "testsupport.h"
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)

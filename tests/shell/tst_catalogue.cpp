@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSqlDatabase>
-#include <QtTest>
+#include <QTest>
 
 class TestCatalogue : public QObject
 {
@@ -179,14 +179,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestCatalogue t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestCatalogue)
 
 #include "tst_catalogue.moc"

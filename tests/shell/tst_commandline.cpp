@@ -4,7 +4,7 @@
 #include "testsupport.h"
 #include <QProcess>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Run = ProgramRun;

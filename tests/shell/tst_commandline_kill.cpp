@@ -26,7 +26,7 @@
 #include <QProcess>
 #include <QThread>
 #include <functional>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Items of the sample, again and again under new codes: each line's code

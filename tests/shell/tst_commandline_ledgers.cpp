@@ -5,7 +5,7 @@
 // descriptions of the demo, and their truncation empties their table only.
 #include "testsupport.h"
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QRegularExpression kSummary(

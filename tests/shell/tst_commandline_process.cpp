@@ -7,7 +7,7 @@
 // whole, one in a date stops the run; nothing to convert exits 1; wrong
 // choices are usage errors.
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 class TestCommandLineProcess : public QObject
 {

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -260,12 +260,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestDialogs t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestDialogs)
 
 #include "tst_dialogs.moc"

@@ -17,7 +17,7 @@
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -244,14 +244,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestDispatcher t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestDispatcher)
 
 #include "tst_dispatcher.moc"

@@ -17,7 +17,7 @@
 #include <QSqlDatabase>
 #include <QStyle>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -381,13 +381,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QSqlDatabase::connectionNames();
-    TestMainWindow t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

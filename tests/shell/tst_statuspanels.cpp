@@ -6,7 +6,8 @@
 #include "testsupport.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -230,12 +231,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestStatusPanels t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestStatusPanels)
 
 #include "tst_statuspanels.moc"

@@ -6,7 +6,7 @@
 #include "testsupport.h"
 #include <QRegularExpression>
 #include <QStringEncoder>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 ProgramRun program(const QStringList &arguments, const QString &password = "DEMO")

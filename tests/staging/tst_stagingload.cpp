@@ -17,7 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 struct ShownRun : RunDisplay
@@ -529,13 +529,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QSqlDatabase::connectionNames();
-    TestStagingLoad t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestStagingLoad)
 
 #include "tst_stagingload.moc"

@@ -23,7 +23,7 @@
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A sale line of the IQSales format, its number in SALENUM.
@@ -283,13 +283,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    QSqlDatabase::connectionNames();
-    TestStagingWindow t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestStagingWindow)
 
 #include "tst_stagingwindow.moc"

@@ -6,7 +6,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
-#include <QtTest>
+#include <QTest>
 
 namespace DemoFixture {
 

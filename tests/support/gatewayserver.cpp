@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <cstring>
 #include <functional>
-#include <QtTest>
+#include <QTest>
 
 QUrlQuery GatewayServer::Request::query() const
 {

@@ -6,7 +6,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
-#include <QtTest>
+#include <QTest>
 
 namespace LoginFixture {
 namespace {

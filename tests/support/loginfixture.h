@@ -12,7 +12,6 @@
 // NEWBIE with the default password QWT859, SYSTEM / SYSTEM. Group ADM of
 // company 01 holds SYS access 1 "Y". Branch 01/001 shares its stock with
 // branch 002.
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -42,6 +41,9 @@ QString companyFile();
 
 }
 
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+
 // Acts on the next modal window of type T as soon as it is the active modal
 // window (a modal loop blocks the test until then).
 template <class T>
@@ -58,4 +60,4 @@ void whenModal(std::function<void(T *)> act)
     });
     poll->start();
 }
-
+#endif

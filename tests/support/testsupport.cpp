@@ -29,7 +29,7 @@ void useOffscreenPlatform()
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 #include <QUuid>
 
 void runOnSqliteFile(const QString &path, const QStringList &statements)

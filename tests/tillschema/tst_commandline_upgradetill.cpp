@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 using Run = ProgramRun;

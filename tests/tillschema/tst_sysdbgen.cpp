@@ -3,7 +3,7 @@
 // embedded engine then holds.
 #include "tillfixture.h"
 #include "tillschema/sysdbgen.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kAp = "CREATE TABLE [dbo].[SYSAP] ([RecID] int IDENTITY(1, 1) NOT NULL, [CO] nvarchar(10) NULL, "

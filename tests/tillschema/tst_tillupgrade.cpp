@@ -13,7 +13,7 @@
 #include <QLockFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kVersion = QStringLiteral("14.08.41");

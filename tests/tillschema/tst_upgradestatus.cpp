@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 class CountedStatusBar : public TillUpgradeStatusBar
@@ -79,11 +79,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestUpgradeStatus t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestUpgradeStatus)
 #include "tst_upgradestatus.moc"
