@@ -1,4 +1,5 @@
 #include "conversionform.h"
+#include <memory>
 
 QList<ClearOption> ConversionForm::clearings() const
 {
@@ -15,4 +16,20 @@ ClearOption ConversionForm::defaultClearing() const
 QString scv_ImportingCounter(qint64 row, qint64 total)
 {
     return "Importing : " + QString::number(row) + "/" + QString::number(total);
+}
+
+FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::unique_ptr<RunMember>()> makeMember)
+{
+    FormSpec f;
+    f.code = form.formCode;
+    f.caption = form.caption;
+    f.command = QStringLiteral("convert");
+    f.clearings = form.clearings();
+    f.defaultClearing = form.defaultClearing();
+    f.makeMember = makeMember;
+    f.description = &form;
+    f.layout = form.layout;
+    f.samples << FormSample{ form.layout.file, QStringLiteral(":/samples/") + form.layout.file };
+    f.menu = form.menu;
+    return f;
 }

@@ -60,3 +60,7 @@ public:
 private:
     const ConversionForm &m_form;
 };
+
+// The catalogue's entry of a file conversion: its description (which the
+// conversion window is built from) and its member.
+FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::unique_ptr<RunMember>()> makeMember);

@@ -1,5 +1,5 @@
 #include "conversionforms.h"
-#include "conversionwindow.h"
+#include "conversionform.h"
 #include "frmiqc100.h"
 #include "frmiqc101.h"
 #include "frmiqc140.h"
@@ -9,7 +9,7 @@
 #include "frmiqc300.h"
 #include "frmiqc301.h"
 #include "frmiqc410.h"
-#include "stagedwindow.h"
+#include "stagedmember.h"
 
 namespace {
 template <class Member>

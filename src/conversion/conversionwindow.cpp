@@ -205,20 +205,3 @@ void TConversionWindow::loadProgress(qint64 done, qint64 total)
     }
 }
 
-FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::unique_ptr<RunMember>()> makeMember)
-{
-    FormSpec f;
-    f.code = form.formCode;
-    f.caption = form.caption;
-    f.command = QStringLiteral("convert");
-    f.clearings = form.clearings();
-    f.defaultClearing = form.defaultClearing();
-    f.makeMember = makeMember;
-    f.makeWindow = [form, makeMember] {
-        return static_cast<TMDIChildForm *>(new TConversionWindow(form, makeMember()));
-    };
-    f.layout = form.layout;
-    f.samples << FormSample{ form.layout.file, QStringLiteral(":/samples/") + form.layout.file };
-    f.menu = form.menu;
-    return f;
-}

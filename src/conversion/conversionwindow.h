@@ -67,6 +67,3 @@ private:
     QElapsedTimer m_sinceMessages;
 };
 
-// The catalogue's entry of a file conversion: its description, its member
-// and the conversion window built from both.
-FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::unique_ptr<RunMember>()> makeMember);

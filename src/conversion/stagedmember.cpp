@@ -71,3 +71,18 @@ bool StagedMember::inputPrint(InputPrint *print)
     print->hash = QString::fromLatin1(hash.result().toHex());
     return true;
 }
+
+FormSpec stagedFormSpec(const StagedForm &form)
+{
+    FormSpec f;
+    f.code = form.code;
+    f.caption = form.caption;
+    f.command = QStringLiteral("process");
+    f.clearings = { ClearOption::None, ClearOption::Truncate };
+    f.defaultClearing = form.defaultClearing;
+    const StagedForm *staged = &form;
+    f.makeMember = [staged] { return std::unique_ptr<RunMember>(staged->makeMember()); };
+    f.makeStagedRun = [staged] { return std::unique_ptr<StagedRun>(staged->makeMember()); };
+    f.description = staged;
+    return f;
+}

@@ -8,6 +8,7 @@
 // run core writes through the company database's target. The window
 // (TStagedWindow) builds itself from the form; the command line (`iqconvert
 // process`) runs the same member.
+#include "run/formentry.h"
 #include "run/stagedrun.h"
 #include <QList>
 #include <QString>
@@ -114,3 +115,7 @@ private:
     QString m_documentType;
     QString m_from;
 };
+
+// The catalogue's entry of a staged conversion: its description (which the
+// staged window is built from) and its member.
+FormSpec stagedFormSpec(const StagedForm &form);

@@ -183,17 +183,3 @@ void TStagedWindow::dxProcessClick()
     setLastSummary(run.process(chosenClearing()));
 }
 
-FormSpec stagedFormSpec(const StagedForm &form)
-{
-    FormSpec f;
-    f.code = form.code;
-    f.caption = form.caption;
-    f.command = QStringLiteral("process");
-    f.clearings = { ClearOption::None, ClearOption::Truncate };
-    f.defaultClearing = form.defaultClearing;
-    const StagedForm *staged = &form;
-    f.makeMember = [staged] { return std::unique_ptr<RunMember>(staged->makeMember()); };
-    f.makeStagedRun = [staged] { return std::unique_ptr<StagedRun>(staged->makeMember()); };
-    f.makeWindow = [staged] { return static_cast<TMDIChildForm *>(new TStagedWindow(*staged)); };
-    return f;
-}

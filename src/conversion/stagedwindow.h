@@ -61,6 +61,3 @@ private:
     QList<QWidget *> m_runControls;   // turned off while a run goes
 };
 
-// The catalogue's description of a staged conversion: its window and its
-// member, built from the form.
-FormSpec stagedFormSpec(const StagedForm &form);

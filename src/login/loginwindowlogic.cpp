@@ -5,7 +5,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
-#include "session/windowfunctions.h"
+#include "session/dialogseam.h"
 #include <QDate>
 #include <QRegularExpression>
 
@@ -97,12 +97,12 @@ void TLoginWindowLogic::loadPictures()
 TLoginWindowLogic::Outcome TLoginWindowLogic::btnOKClick(const QString &xDatabase, const QString &xUserCode,
                                                          const QString &xUserPswd)
 {
-    sfg_SetCursor("BUSY");
+    dialogs().setCursor("BUSY");
     sDBDisplayName = xDatabase;
     const Outcome outcome = checkAndLogIn(xUserCode, xUserPswd);
     if (outcome.close)
         xReturn = "OK";
-    sfg_SetCursor("RESET");
+    dialogs().setCursor("RESET");
     return outcome;
 }
 
@@ -133,9 +133,9 @@ bool TLoginWindowLogic::askNewPassword()
     if (!changePassword)
         return false;
     // The password window is for typing: no hourglass over it.
-    sfg_SetCursor("RESET");
+    dialogs().setCursor("RESET");
     const bool changed = changePassword();
-    sfg_SetCursor("BUSY");
+    dialogs().setCursor("BUSY");
     return changed;
 }
 

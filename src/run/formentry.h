@@ -10,12 +10,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class RunMember;
-class TMDIChildForm;
 
 // A sample input file the demo workstation offers for the form.
 struct FormSample
@@ -53,7 +53,11 @@ struct FormSpec
     QList<ClearOption> clearings;
     ClearOption defaultClearing = ClearOption::None;
     std::function<std::unique_ptr<RunMember>()> makeMember;
-    std::function<TMDIChildForm *()> makeWindow;
+    // What the form's window is built from: a pointer to the ConversionForm
+    // or StagedForm of a conversion, or the StagingForm of a loader. The
+    // windows are the one generic window of each kind; the program's window
+    // registry makes them from this.
+    std::any description;
     QList<FormSample> samples;
     // The export file the form reads: its usual name (the demo's sample is
     // so named), what it holds and the fields of a record. Width 0 for the

@@ -34,6 +34,9 @@ public:
     // A file-open chooser; empty when cancelled.
     virtual QString chooseOpenFile(const QString &caption, const QString &folder,
                                    const QString &filter) = 0;
+    // The mouse pointer while work goes on: "BUSY", "SQL", "HAND", or
+    // "RESET" for the usual one. Only a seam with windows shows it.
+    virtual void setCursor(const QString &kind) { Q_UNUSED(kind) }
 };
 
 // The installed seam; a recorder that answers "No" is used until one is installed.

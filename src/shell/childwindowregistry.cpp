@@ -1,5 +1,8 @@
 #include "childwindowregistry.h"
+#include "conversion/conversionwindow.h"
 #include "conversion/formcatalogue.h"
+#include "conversion/stagedwindow.h"
+#include "staging/stagingwindow.h"
 #include <QHash>
 
 namespace {
@@ -46,6 +49,26 @@ ChildWindowFactory childWindowFactory(const QString &formCode)
     if (factories().contains(formCode))
         return factories().value(formCode);
     if (const FormSpec *form = findForm(formCode))
-        return form->makeWindow;
+        return formWindowFactory(*form);
+    return {};
+}
+
+ChildWindowFactory formWindowFactory(const FormSpec &form)
+{
+    if (const auto *conversion = std::any_cast<const ConversionForm *>(&form.description)) {
+        const ConversionForm *description = *conversion;
+        const auto makeMember = form.makeMember;
+        return [description, makeMember] {
+            return static_cast<TMDIChildForm *>(new TConversionWindow(*description, makeMember()));
+        };
+    }
+    if (const auto *staged = std::any_cast<const StagedForm *>(&form.description)) {
+        const StagedForm *description = *staged;
+        return [description] { return static_cast<TMDIChildForm *>(new TStagedWindow(*description)); };
+    }
+    if (const auto *loader = std::any_cast<StagingForm>(&form.description)) {
+        const StagingForm description = *loader;
+        return [description] { return static_cast<TMDIChildForm *>(new TStagingWindow(description)); };
+    }
     return {};
 }

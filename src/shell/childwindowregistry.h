@@ -8,6 +8,7 @@
 #include <functional>
 
 class TMDIChildForm;
+struct FormSpec;
 
 using ChildWindowFactory = std::function<TMDIChildForm *()>;
 
@@ -25,6 +26,10 @@ bool registerChildWindow(const QString &formCode)
     return registerChildWindow(formCode, [] { return static_cast<TMDIChildForm *>(new T); });
 }
 void unregisterChildWindow(const QString &formCode);
-// The factory of a form code: the registered one, else the catalogue's;
-// empty when the code is unknown or has no window.
+// The factory of a form code: the registered one, else the window of its
+// catalogue form; empty when the code is unknown or has no window.
 ChildWindowFactory childWindowFactory(const QString &formCode);
+// The window of a catalogue form, built from its description: the
+// conversion window of a file conversion, the staged window of a staged
+// conversion, the loader window of a staging loader.
+ChildWindowFactory formWindowFactory(const FormSpec &form);

@@ -77,3 +77,5 @@ QString qtFileFilter(const QString &filter)
     }
     return out.join(";;");
 }
+
+void QtDialogs::setCursor(const QString &kind) { sfg_SetCursor(kind); }

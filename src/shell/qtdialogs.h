@@ -13,6 +13,7 @@ public:
                           int left) override;
     void showSystemMessage(const QString &caption, const QString &text) override;
     QString chooseOpenFile(const QString &caption, const QString &folder, const QString &filter) override;
+    void setCursor(const QString &kind) override;
 };
 
 // A file filter as the file chooser takes it: "Text files|*.txt;*.csv|All|*.*"

@@ -1,5 +1,27 @@
 #include "stagingforms.h"
-#include "stagingwindow.h"
+#include "stagingload.h"
+
+namespace {
+// The catalogue's description of a staging loader, offered by the main menu
+// at `menu`.
+FormSpec stagingFormSpec(const StagingForm &form, const MenuPlace &menu)
+{
+    FormSpec f;
+    f.code = form.code;
+    f.caption = form.caption;
+    f.command = QStringLiteral("load");
+    f.clearings = { ClearOption::None, ClearOption::Truncate };
+    // The check box is checked when the window opens; the invoice headers'
+    // option button is not chosen.
+    f.defaultClearing = form.invoiceHeader ? ClearOption::None : ClearOption::Truncate;
+    f.makeMember = [form] { return std::unique_ptr<RunMember>(new StagingLoad(form)); };
+    f.description = form;
+    f.samples << FormSample{ form.sample, QStringLiteral(":/samples/") + form.sample };
+    f.layout = form.layout();
+    f.menu = menu;
+    return f;
+}
+}
 
 const QList<FormSpec> &sstg_Forms()
 {

@@ -187,20 +187,3 @@ void TStagingWindow::btnLoadCSVClick()
     setLastSummary(run.process(m_truncate->isChecked() ? ClearOption::Truncate : ClearOption::None));
 }
 
-FormSpec stagingFormSpec(const StagingForm &form, const MenuPlace &menu)
-{
-    FormSpec f;
-    f.code = form.code;
-    f.caption = form.caption;
-    f.command = QStringLiteral("load");
-    f.clearings = { ClearOption::None, ClearOption::Truncate };
-    // The check box is checked when the window opens; the invoice headers'
-    // option button is not chosen.
-    f.defaultClearing = form.invoiceHeader ? ClearOption::None : ClearOption::Truncate;
-    f.makeMember = [form] { return std::unique_ptr<RunMember>(new StagingLoad(form)); };
-    f.makeWindow = [form] { return static_cast<TMDIChildForm *>(new TStagingWindow(form)); };
-    f.samples << FormSample{ form.sample, QStringLiteral(":/samples/") + form.sample };
-    f.layout = form.layout();
-    f.menu = menu;
-    return f;
-}

@@ -48,6 +48,3 @@ private:
     QAction *m_acLoadCSV = nullptr;
 };
 
-// The catalogue's description of a staging loader, offered by the main menu
-// at `menu`.
-FormSpec stagingFormSpec(const StagingForm &form, const MenuPlace &menu);

@@ -12,7 +12,7 @@
 #include "session/batchtarget.h"
 #include "conversion/formcatalogue.h"
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <optional>
 
 namespace {
@@ -175,8 +175,7 @@ class TestClearingQuestions : public QObject
         ws->dialogs().clear();
         ws->dialogs().defaultAnswer = false;
         RunDisplay display;
-        RunCore run(*member, rows, target, display);
-        run.setContext(session);
+        RunCore run(*member, rows, target, display, session);
         const RunSummary summary = run.process(clear);
         if (summary.outcome != RunSummary::Outcome::Declined)
             return "not asked: " + summary.stopReason;

@@ -3,6 +3,7 @@
 // controls with their captions and the choice made when it opens, the
 // Process caption, the row counter, the delimiter note and what F5 does.
 #include "companyworkstation.h"
+#include "shell/childwindowregistry.h"
 #include "conversion/conversionwindow.h"
 #include "run/formentry.h"
 #include "session/mdichildform.h"
@@ -17,7 +18,7 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // What the operator sees of a conversion window.
@@ -95,7 +96,7 @@ private slots:
         const FormSpec *form = findForm(code);
         QVERIFY(form);
 
-        std::unique_ptr<TMDIChildForm> child(form->makeWindow());
+        std::unique_ptr<TMDIChildForm> child(formWindowFactory(*form)());
         auto *w = qobject_cast<TConversionWindow *>(child.get());
         QVERIFY(w);
         w->show();
@@ -158,14 +159,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    useOffscreenPlatform();
-    QApplication app(argc, argv);
-    // Qt's connection list must outlive the data modules.
-    QSqlDatabase::connectionNames();
-    TestConversionWindows t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_MAIN(TestConversionWindows)
 
 #include "tst_conversionwindows.moc"

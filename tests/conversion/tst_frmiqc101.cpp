@@ -3,6 +3,7 @@
 // SQLite company database, and nothing started or closed while a run or a
 // load is going.
 #include "companyworkstation.h"
+#include "shell/childwindowregistry.h"
 #include "conversion/exportgridmodel.h"
 #include "conversion/conversionwindow.h"
 #include "run/runguard.h"
@@ -92,7 +93,7 @@ class TestFrmIQC101 : public QObject
     }
     TConversionWindow *secondWindow()
     {
-        auto *w = static_cast<TConversionWindow *>(findForm("IQC101")->makeWindow());
+        auto *w = static_cast<TConversionWindow *>(formWindowFactory(*findForm("IQC101"))());
         main->mdiArea()->addSubWindow(w);
         w->show();
         return w;

@@ -5,6 +5,7 @@
 // every staged form's window built from its description, its buttons
 // choosing the member's document types by their command-line names.
 #include "companyworkstation.h"
+#include "shell/childwindowregistry.h"
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
 #include "conversion/frmiqc410.h"
@@ -150,7 +151,7 @@ private slots:
                 continue;
             codes << spec.code;
             const std::unique_ptr<StagedRun> run = spec.makeStagedRun();
-            const auto window = std::unique_ptr<TStagedWindow>(static_cast<TStagedWindow *>(spec.makeWindow()));
+            const auto window = std::unique_ptr<TStagedWindow>(static_cast<TStagedWindow *>(formWindowFactory(spec)()));
             const StagedForm &form = window->member().form();
             QCOMPARE(form.code, spec.code);
             QCOMPARE(run->formCode(), spec.code);

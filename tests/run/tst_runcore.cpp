@@ -242,10 +242,9 @@ private slots:
         ShownRun display;
         ListRows source(records({ "A", "B", "C" }));
         BatchTarget company(BatchTarget::Database::Company);
-        RunCore run(member, source, company, display);
-        RunContext session = RunContext::fromSession();
+        RunContext session = context();
         session.stkBranch = "001";
-        run.setContext(session);
+        RunCore run(member, source, company, display, session);
         QCOMPARE(run.process(ClearOption(clear)).outcome, RunSummary::Outcome::Declined);
         QCOMPARE(recorder->ofKind("question").value(0).text, "Import Test Rows ?\n" + line);
         QCOMPARE(codes(), QStringList({ "OTHER" }));

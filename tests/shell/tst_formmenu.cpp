@@ -5,7 +5,7 @@
 #include "shell/childwindowregistry.h"
 #include "conversion/formcatalogue.h"
 #include "shell/mainmenu.h"
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString kindName(MainMenuItem::Kind kind)

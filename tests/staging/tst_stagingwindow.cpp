@@ -4,6 +4,7 @@
 // folder and file, F5 and Esc, and one load at a time in the program (no
 // other load, no closing, no branch switch while it goes).
 #include "companyworkstation.h"
+#include "shell/childwindowregistry.h"
 #include "run/runguard.h"
 #include "session/sessionstate.h"
 #include "session/settings.h"
@@ -42,7 +43,7 @@ class TestStagingWindow : public QObject
         const FormSpec *form = findForm(code);
         if (!form)
             return nullptr;
-        std::unique_ptr<TStagingWindow> w(static_cast<TStagingWindow *>(form->makeWindow()));
+        std::unique_ptr<TStagingWindow> w(static_cast<TStagingWindow *>(formWindowFactory(*form)()));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         return w;
