@@ -58,7 +58,7 @@ bool fill(const QString &path, const QString &table, const QStringList &columns,
     return ok;
 }
 
-bool periods(const QString &folder)
+bool writePeriods(const QString &folder)
 {
     QStringList rows;
     int ap = 1;
@@ -71,7 +71,7 @@ bool periods(const QString &folder)
     return Bench::build(folder + "/company.db", rows, false);
 }
 
-RunSummary process(StagedMember &member)
+RunSummary runStaged(StagedMember &member)
 {
     member.windowShown();
     member.setFromDate(QString());
@@ -90,7 +90,7 @@ int measure(const QString &name, StagedMember &member, const QString &folder, co
 {
     QElapsedTimer t;
     t.start();
-    const RunSummary s = process(member);
+    const RunSummary s = runStaged(member);
     const double seconds = t.nsecsElapsed() / 1e9;
     const qint64 peak = Bench::peakKiB();
     if (!s.completed()) {
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 5 ? QString(argv[5]) : tmp.path();
 
     RecordingDialogs dialogs;
-    if (!Bench::openCompany(folder, dialogs) || !periods(folder))
+    if (!Bench::openCompany(folder, dialogs) || !writePeriods(folder))
         return 1;
     gBranch = gStkBranch = gDebBranch = "001";
     gDefAccount = "CASH";
