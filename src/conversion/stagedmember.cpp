@@ -4,6 +4,7 @@
 #include "run/runcontext.h"
 #include "run/runjournal.h"
 #include "session/commonfunctions.h"
+#include "session/datamodules.h"
 #include <QCryptographicHash>
 
 StagedMember::StagedMember(const StagedForm &form) : m_form(form)
@@ -40,15 +41,18 @@ bool StagedMember::prepare()
     return true;
 }
 
-DbConnection &StagedMember::sessionStaging() { return *RunContext::fromSession().staging; }
+DbConnection &StagedMember::sessionStaging() { return TnData::instance().SalvernVPN; }
 
-DbConnection *StagedMember::readsFrom() const { return &sessionStaging(); }
+DbConnection *StagedMember::readsFrom(const RunContext &context) const { return context.staging; }
 
-bool StagedMember::inputPrint(InputPrint *print)
+bool StagedMember::inputPrint(const RunContext &context, InputPrint *print)
 {
+    // A context without databases (one made by hand) cannot tell.
+    if (!context.staging)
+        return false;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     qint64 rows = 0;
-    DbConnection &staging = sessionStaging();
+    DbConnection &staging = *context.staging;
     for (const QString &sql : inputKeyQueries()) {
         ReadQuery q(&staging);
         q.add(sql);

@@ -95,10 +95,10 @@ public:
     virtual QList<qint64> counts() const { return {}; }
 
     // The staging database: a run holds it shared while it reads.
-    DbConnection *readsFrom() const override;
+    DbConnection *readsFrom(const RunContext &context) const override;
     // The staging rows a run would read, as the choices stand: their count
     // and a hash of their keys (inputKeyQueries), named by inputName.
-    bool inputPrint(InputPrint *print) override;
+    bool inputPrint(const RunContext &context, InputPrint *print) override;
 
 protected:
     // Queries of the keys of the rows a run reads, in the order it reads
@@ -107,7 +107,8 @@ protected:
     // What those rows are called in the question ("IQStocTran").
     virtual QString inputName() const = 0;
     // The staging database of the session, for what the member reads
-    // outside a run (its counts, its rows' print, its source).
+    // outside a run (its counts when the window is shown); a run reads the
+    // one of its context.
     static DbConnection &sessionStaging();
 
 private:

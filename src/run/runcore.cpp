@@ -253,7 +253,7 @@ bool RunCore::claimDatabase(RunSummary &summary)
     // from writers. A dry run reads it too. The database written is held
     // already when it is the same one.
     // (A source that is not open is told of when the rows are read.)
-    DbConnection *source = m_member.readsFrom();
+    DbConnection *source = m_member.readsFrom(m_context);
     if (source && source->isOpen() && !(m_lock.held() && RunLock::identityOf(*source) == RunLock::identityOf(m_target.connection()))
         && !m_readLock.claim(*source, holder, &heldBy, RunLock::Mode::Shared, &readers))
         return refuse(*source, heldBy, readers);
@@ -272,7 +272,7 @@ bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContex
     // keeps what it read; only a run that clears nothing is asked.
     if (summary.dryRun)
         return true;
-    if (!m_member.inputPrint(&m_print) && !m_inputName.isEmpty())
+    if (!m_member.inputPrint(context, &m_print) && !m_inputName.isEmpty())
         m_print = InputPrint::ofFile(m_inputName);
     if (clear != ClearOption::None || m_repeated == RepeatedInput::Allow || !m_print.known())
         return true;

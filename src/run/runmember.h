@@ -111,12 +111,17 @@ public:
     // writes (a conversion of the staging tables reads the staging
     // database): a run holds it shared, so that nothing writes it while the
     // rows are read. None for most.
-    virtual DbConnection *readsFrom() const { return nullptr; }
+    virtual DbConnection *readsFrom(const RunContext &context) const
+    {
+        Q_UNUSED(context)
+        return nullptr;
+    }
     // What the run is about to read, when the member reads it from a
     // database (the staging rows); false when the member reads a file (the
     // run core takes the file's print) or cannot tell.
-    virtual bool inputPrint(InputPrint *print)
+    virtual bool inputPrint(const RunContext &context, InputPrint *print)
     {
+        Q_UNUSED(context)
         Q_UNUSED(print)
         return false;
     }

@@ -28,7 +28,7 @@ struct Member : RunMember
 {
     std::function<void()> onRow;
     DbConnection *source = nullptr;   // the database it reads from, held shared
-    DbConnection *readsFrom() const override { return source; }
+    DbConnection *readsFrom(const RunContext &) const override { return source; }
     QString formCode() const override { return "IQC101"; }
     QString confirmQuestion() const override { return "Import Test Rows ?"; }
     QString completionMessage() const override { return "Test Rows Imported"; }
