@@ -4,6 +4,7 @@
 // information from the creditor parameters, the audit values of each table,
 // a creditor refused in the middle of a run, a second run after clearing,
 // and the demo's sample.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/crdtxan.h"
 #include "conversion/formcatalogue.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 const QString kLongEmail = QString(110, 'a') + "@example.com";
 }
 

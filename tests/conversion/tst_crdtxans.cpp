@@ -4,6 +4,7 @@
 // number, date and document with the period looked up on the whole date,
 // amounts that are no numbers, one run date and time, the look-ups kept for
 // the run, a refused line, the truncation, and the demo's sample.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/formcatalogue.h"
 #include "conversion/frmiqc301.h"
@@ -14,25 +15,9 @@
 #include <QTest>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 
 // A copy of a fixture file (in dir) with field `at` of line `line` (from 1) replaced.
-QString withField(const QString &file, const QString &dir, int line, int at, const QString &value)
-{
-    QFile in(file);
-    in.open(QIODevice::ReadOnly);
-    QList<QByteArray> lines = in.readAll().split('\n');
-    QList<QByteArray> fields = lines[line - 1].split('|');
-    fields[at] = value.toUtf8();
-    lines[line - 1] = fields.join('|');
-    const QString path = dir + "/changed.txt";
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(lines.join('\n'));
-    return path;
-}
-
-const QString kColumns = "TxNo, Account, TranDate, AP, TxTp, DocNo, Details, Amount, DrCr, VATAmount, VATCode, "
+const QString kCreditorTxColumns = "TxNo, Account, TranDate, AP, TxTp, DocNo, Details, Amount, DrCr, VATAmount, VATCode, "
                          "VATRate, PaymentDue";
 }
 
@@ -100,7 +85,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, expected);
         QCOMPARE(convert(fixture("credtran.txt"), ClearOption::None).outcome, RunSummary::Outcome::Completed);
-        QCOMPARE(rows("SELECT " + kColumns + " FROM CRDTxans WHERE RecID = " + QString::number(line)),
+        QCOMPARE(rows("SELECT " + kCreditorTxColumns + " FROM CRDTxans WHERE RecID = " + QString::number(line)),
                  QStringList{ expected });
         QCOMPARE(rows("SELECT CO, Branch, SourceBranch, GRVNo, Reference, Balance, DCurr, D180, DOver, DTODate, "
                       "DTOUser, DTOMacID FROM CRDTxans WHERE RecID = " + QString::number(line)),
@@ -120,7 +105,7 @@ private slots:
     {
         grdVATRate = { { "S", "Standard", 14, "", "2024/03/04" }, { "S", "Standard", 15.5, "2024/03/05", "" },
                        { "", "None", 2, "", "" } };
-        const QString all = "SELECT " + kColumns + " FROM CRDTxans ORDER BY RecID";
+        const QString all = "SELECT " + kCreditorTxColumns + " FROM CRDTxans ORDER BY RecID";
         QCOMPARE(convert(fixture("credtran.txt"), ClearOption::None, false).outcome, RunSummary::Outcome::Completed);
         const QStringList asked = rows(all);
         QCOMPARE(asked.size(), 6);

@@ -4,6 +4,7 @@
 // take-on transaction with its side, the password defaults from the
 // settings, the clearing options, a refused account and a refused take-on
 // in the middle of a run, and the demo's sample.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/formcatalogue.h"
 #include "conversion/frmiqc200.h"
@@ -16,10 +17,6 @@
 #include "session/settings.h"
 #include <QFile>
 #include <QTest>
-
-namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
-}
 
 class TestDEBMaster : public QObject
 {

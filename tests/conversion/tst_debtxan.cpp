@@ -5,6 +5,7 @@
 // amounts that are no numbers, one run date and time for every row, the
 // look-ups kept for the run giving what each look-up gives, a refused line,
 // the truncation, and the demo's sample.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/formcatalogue.h"
 #include "conversion/frmiqc201.h"
@@ -20,25 +21,9 @@
 #include <QTest>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 
 // A copy of a fixture file (in dir) with field `at` of line `line` (from 1) replaced.
-QString withField(const QString &file, const QString &dir, int line, int at, const QString &value)
-{
-    QFile in(file);
-    in.open(QIODevice::ReadOnly);
-    QList<QByteArray> lines = in.readAll().split('\n');
-    QList<QByteArray> fields = lines[line - 1].split('|');
-    fields[at] = value.toUtf8();
-    lines[line - 1] = fields.join('|');
-    const QString path = dir + "/changed.txt";
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(lines.join('\n'));
-    return path;
-}
-
-const QString kColumns = "Account, TranDate, AP, DocType, DocNo, TxTp, Details, Amount, DrCr, VATAmount, VATRate, "
+const QString kDebtorTxColumns = "Account, TranDate, AP, DocType, DocNo, TxTp, Details, Amount, DrCr, VATAmount, VATRate, "
                          "VATCode, PaymentDue";
 }
 
@@ -112,7 +97,7 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, expected);
         QCOMPARE(convert(fixture("debtran.txt"), ClearOption::None).outcome, RunSummary::Outcome::Completed);
-        QCOMPARE(rows("SELECT " + kColumns + " FROM DEBTxan WHERE RecID = " + QString::number(line)),
+        QCOMPARE(rows("SELECT " + kDebtorTxColumns + " FROM DEBTxan WHERE RecID = " + QString::number(line)),
                  QStringList{ expected });
         QCOMPARE(rows("SELECT CO, Branch, DebtorType, SourceBranch, TxNo, Reference, Balance, DCurr, D180, DOver, "
                       "DTODate, DTOUser, DTOMacID FROM DEBTxan WHERE RecID = " + QString::number(line)),
@@ -151,7 +136,7 @@ private slots:
     void cachedLookUpsGiveWhatEachLookUpGives()
     {
         grdVATRate = { { "", "None", 3, "", "2024/03/04" }, { "", "None", 4, "2024/03/05", "" } };
-        const QString all = "SELECT " + kColumns + " FROM DEBTxan ORDER BY RecID";
+        const QString all = "SELECT " + kDebtorTxColumns + " FROM DEBTxan ORDER BY RecID";
         QCOMPARE(convert(fixture("debtran.txt"), ClearOption::None, false).outcome, RunSummary::Outcome::Completed);
         const QStringList asked = rows(all);
         QCOMPARE(asked.size(), 8);

@@ -7,6 +7,7 @@
 // that are none (the run stops there, its summary and last progress as the
 // database holds it); a header that occurs twice (refused, nothing changed);
 // documents without lines (named).
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/frmiqc410.h"
 #include "run/rowsource.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 
 namespace {
-QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }
 QString insert(const QString &table, const QStringList &columns, const QStringList &values)
 {
     QStringList quoted;
@@ -61,15 +61,6 @@ QString till(const QString &number, const QString &type, const QString &date, co
 
 namespace {
 // The last progress a run showed.
-struct LastProgress : RunDisplay
-{
-    qint64 done = -1, total = -1;
-    void rowsDone(qint64 d, qint64 t) override
-    {
-        done = d;
-        total = t;
-    }
-};
 }
 
 class TestDOCHeader : public QObject

@@ -1,15 +1,12 @@
 // The grid model of the conversion windows: its shape before and after a load,
 // emptying before every load, the cells as the view sees them, the common grid
 // routines, and how compactly it holds a file.
+#include "conversiontests.h"
 #include "conversion/exportgridmodel.h"
 #include "session/stringgrid.h"
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
-}
 
 class TestExportGrid : public QObject
 {

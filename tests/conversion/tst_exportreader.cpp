@@ -4,6 +4,7 @@
 // zero-byte and "File is empty" cases. Every file is read whole and in pieces
 // of a few bytes, so a quote pair, a CR LF or a character split between two
 // pieces is read the same.
+#include "conversiontests.h"
 #include "platform/textencoding.h"
 #include "conversion/exportreader.h"
 #include <QStringDecoder>
@@ -13,7 +14,6 @@
 using Records = QList<QStringList>;
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 
 Records recordsOf(const ExportTable &t)
 {

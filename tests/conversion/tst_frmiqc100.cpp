@@ -30,7 +30,7 @@
 
 namespace {
 template <typename T>
-T *part(QWidget *w, const QString &name)
+T *control(QWidget *w, const QString &name)
 {
     T *found = w->findChild<T *>(name);
     if (!found)
@@ -66,8 +66,8 @@ class TestFrmIQC100 : public QObject
     }
     void load(TConversionWindow *w, const QString &file)
     {
-        part<QLineEdit>(w, "edCSVFile")->setText(file);
-        part<QPushButton>(w, "btnLoadCSV")->click();
+        control<QLineEdit>(w, "edCSVFile")->setText(file);
+        control<QPushButton>(w, "btnLoadCSV")->click();
     }
     QStringList column(const QString &sql) { return ws->column(sql); }
 
@@ -111,27 +111,27 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Stock Master"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC100"));
         QCOMPARE(w->StatusBar1()->panelText(1), QString("Stock Master Conversion"));
-        QCOMPARE(part<QLabel>(w, "cxLabel1")->text(), QString("IQ Table : Stock"));
-        QCOMPARE(part<QLabel>(w, "cxLabel2")->text(), QString("Please Note: CSV Delimiter must be a pipe {|}  "));
-        QCOMPARE(part<QRadioButton>(w, "rbDelete")->text(), QString("Deleted Company Records before Importing"));
-        QVERIFY(part<QRadioButton>(w, "rbDelete")->isChecked());
-        QCOMPARE(part<QRadioButton>(w, "rbTruncate")->text(),
+        QCOMPARE(control<QLabel>(w, "cxLabel1")->text(), QString("IQ Table : Stock"));
+        QCOMPARE(control<QLabel>(w, "cxLabel2")->text(), QString("Please Note: CSV Delimiter must be a pipe {|}  "));
+        QCOMPARE(control<QRadioButton>(w, "rbDelete")->text(), QString("Deleted Company Records before Importing"));
+        QVERIFY(control<QRadioButton>(w, "rbDelete")->isChecked());
+        QCOMPARE(control<QRadioButton>(w, "rbTruncate")->text(),
                  QString("Truncate Table of ALL Records before Importing"));
-        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 0"));
+        QCOMPARE(control<QLabel>(w, "lblCnt")->text(), QString("Importing : 0"));
         // The counter stands on a row of its own, clear of the clearing
         // captions however long the count grows.
         QTRY_VERIFY(w->isVisible());
-        part<QLabel>(w, "lblCnt")->setText("Importing : 100000/100000");
+        control<QLabel>(w, "lblCnt")->setText("Importing : 100000/100000");
         QApplication::processEvents();
         const auto area = [w](QWidget *c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
-        const QRect counter = area(part<QLabel>(w, "lblCnt"));
+        const QRect counter = area(control<QLabel>(w, "lblCnt"));
         for (const char *option : { "rbDelete", "rbTruncate" }) {
-            const QRect caption = area(part<QRadioButton>(w, option));
+            const QRect caption = area(control<QRadioButton>(w, option));
             QVERIFY2(counter.bottom() < caption.top() || counter.top() > caption.bottom(), option);
         }
-        QVERIFY(counter.width() >= part<QLabel>(w, "lblCnt")->sizeHint().width());
-        QCOMPARE(part<QToolButton>(w, "dxProcess")->text(), QString("Import Grid"));
-        QCOMPARE(part<QToolButton>(w, "dxExit")->text(), QString("Exit"));
+        QVERIFY(counter.width() >= control<QLabel>(w, "lblCnt")->sizeHint().width());
+        QCOMPARE(control<QToolButton>(w, "dxProcess")->text(), QString("Import Grid"));
+        QCOMPARE(control<QToolButton>(w, "dxExit")->text(), QString("Exit"));
     }
 
     // F5 chooses the file (it does not load it).
@@ -139,11 +139,11 @@ private slots:
     {
         TConversionWindow *w = openWindow();
         ws->dialogs().files << "/data/iq/STOCK.TXT";
-        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
+        QTest::keyClick(control<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
         const auto files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 1);
         QCOMPARE(files[0].title, QString("Stock Master Master CSV Import"));
-        QCOMPARE(part<QLineEdit>(w, "edCSVFile")->text(), QString("/data/iq/STOCK.TXT"));
+        QCOMPARE(control<QLineEdit>(w, "edCSVFile")->text(), QString("/data/iq/STOCK.TXT"));
         QCOMPARE(w->gridModel()->recordCount(), 0);
     }
 
@@ -158,12 +158,12 @@ private slots:
         QCOMPARE(w->gridModel()->recordCount(), 12);
         ServerClock::setFixed(QDateTime(QDate(2024, 3, 6), QTime(0, 0, 10)));
 
-        QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
+        QTest::keyClick(control<QLineEdit>(w, "edCSVFile"), Qt::Key_F10);
 
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("Import CSV File"));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Stock Master ?"));
-        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 12/12"));
+        QCOMPARE(control<QLabel>(w, "lblCnt")->text(), QString("Importing : 12/12"));
         QCOMPARE(gStatusMsg1, QString("Stock Master Imported"));
         QCOMPARE(gStatusType1, QString("Msg"));
         QCOMPARE(w->StatusBar1()->progressPosition(2), 0);
@@ -191,10 +191,10 @@ private slots:
 
         TConversionWindow *w = openWindow();
         load(w, twice);
-        part<QToolButton>(w, "dxProcess")->click();
+        control<QToolButton>(w, "dxProcess")->click();
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Stopped);
         QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
-        QCOMPARE(part<QLabel>(w, "lblCnt")->text(), QString("Importing : 2/3"));
+        QCOMPARE(control<QLabel>(w, "lblCnt")->text(), QString("Importing : 2/3"));
         // No completion message: the status says how much went in.
         QCOMPARE(gStatusMsg1, QString("1 row imported before the run stopped"));
         QCOMPARE(column("SELECT StockCode FROM STKMaster ORDER BY RecID"), QStringList({ "SUGWHT2K", "SUGWHT2K" }));

@@ -2,6 +2,7 @@
 // dispatcher, file chosen and loaded, Process run end to end into a real
 // SQLite company database, and nothing started or closed while a run or a
 // load is going.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "shell/childwindowregistry.h"
 #include "conversion/exportgridmodel.h"
@@ -38,7 +39,6 @@
 #include <functional>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
 
 template <typename T>
 T *part(QWidget *w, const QString &name)

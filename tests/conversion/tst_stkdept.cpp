@@ -2,6 +2,7 @@
 // mapping of each field into STKDept on a real SQLite company database, the
 // clearing options, a failing row, the server date, and the sample file of
 // the demo.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
 #include "conversion/formcatalogue.h"
@@ -19,13 +20,6 @@
 #include <QTest>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
-
-struct QuietRun : RunDisplay
-{
-    QStringList messages;
-    void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
-};
 
 // Record `row` of a fixture file as a run reads it.
 ListRow recordOf(const QString &file, int row)

@@ -6,6 +6,7 @@
 // cleanly (its summary and last progress as the database holds it), a header
 // that occurs twice (refused, nothing changed), documents without lines
 // (named), and the truncation.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/frmiqc140.h"
 #include "run/rowsource.h"
@@ -21,22 +22,11 @@ struct Header
         created = "2024-03-01 08:09:10";
 };
 // The last progress a run showed.
-struct LastProgress : RunDisplay
-{
-    qint64 done = -1, total = -1;
-    void rowsDone(qint64 d, qint64 t) override
-    {
-        done = d;
-        total = t;
-    }
-};
-
 struct Line
 {
     QString account, document, part, qty, priceExc, priceInc, totalExc, totalInc, vatPerc = "15", vatRate = "1";
 };
 
-QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }
 
 QString headerInsert(const Header &h)
 {

@@ -3,6 +3,7 @@
 // the balance, the cut lengths, the clearing options, the order of the
 // writes and a failing write at each of the three tables, the prices' start
 // date, and the sample file of the demo.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/exportreader.h"
 #include "conversion/formcatalogue.h"
@@ -27,15 +28,6 @@
 #include <QTest>
 
 namespace {
-QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
-
-struct QuietRun : RunDisplay
-{
-    QStringList messages;
-    QStringList counters;
-    void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
-    void setRowCounter(const QString &text) override { counters << text; }
-};
 
 // The stock codes of the fixture's rows: the second and the last agree in
 // their first 25 characters.

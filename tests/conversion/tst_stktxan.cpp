@@ -6,6 +6,7 @@
 // summary and last progress as the database holds it), a NUL inside a value
 // (stored whole), a failed period look-up (the run stops there), and
 // non-numbers written as 0 and named.
+#include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/frmiqc150.h"
 #include "conversion/stagednumbers.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 
 namespace {
-QString q(const QString &v) { return "'" + QString(v).replace("'", "''") + "'"; }
 QString txan(const QString &code, const QString &tcode, const QString &dc, const QString &date, const QString &qty,
              const QString &amount, const QString &ref = "REF1")
 {
@@ -29,15 +29,6 @@ QString txan(const QString &code, const QString &tcode, const QString &dc, const
 
 namespace {
 // The last progress a run showed.
-struct LastProgress : RunDisplay
-{
-    qint64 done = -1, total = -1;
-    void rowsDone(qint64 d, qint64 t) override
-    {
-        done = d;
-        total = t;
-    }
-};
 }
 
 class TestSTKTxan : public QObject

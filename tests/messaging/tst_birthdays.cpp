@@ -26,27 +26,26 @@
 #include <QTest>
 
 namespace {
-QString q(const QString &v) { return sfg_Quoted(v); }
 
 QString employee(const QString &no, const QString &name, const QString &born, const QString &cell,
                  const QString &branch = "001")
 {
     return "INSERT INTO EMPMaster (CO, Branch, EmplNo, EmplName, BirthDate, IDNo, Telephone, CellPhone) VALUES ('01', "
-        + q(branch) + ", " + q(no) + ", " + q(name) + ", " + q(born) + ", " + q("ID-" + no) + ", '011', " + q(cell)
+        + sfg_Quoted(branch) + ", " + sfg_Quoted(no) + ", " + sfg_Quoted(name) + ", " + sfg_Quoted(born) + ", " + sfg_Quoted("ID-" + no) + ", '011', " + sfg_Quoted(cell)
         + ")";
 }
 
 QString contactOf(const QString &no, const QString &cell)
 {
     return "INSERT INTO DEBContacts (CO, Branch, Account, Name, CellPhone, SMSTxans, PrtySeq) VALUES ('01', '001', "
-        + q(no) + ", 'Staff', " + q(cell) + ", 'Y', '1')";
+        + sfg_Quoted(no) + ", 'Staff', " + sfg_Quoted(cell) + ", 'Y', '1')";
 }
 
 QString param(int no, const QString &value)
 {
     return "INSERT INTO SYSParameter (CO, Branch, ModCode, UserCode, ParamNo, ParamValue) VALUES ('01', '001', "
            "'SYS', '', "
-        + q(QString::number(no)) + ", " + q(value) + ")";
+        + sfg_Quoted(QString::number(no)) + ", " + sfg_Quoted(value) + ")";
 }
 
 // Today is 2024/03/05. Anna, Bongani and Dee O'Neil have their birthday and
@@ -93,7 +92,7 @@ class TestBirthdays : public QObject
     // The gateway address, as the login reads it from the parameters.
     void setAddress(const QString &address)
     {
-        runOnSqliteFile(companyDb, { "UPDATE SYSParameter SET ParamValue = " + q(address) + " WHERE ParamNo = 104" });
+        runOnSqliteFile(companyDb, { "UPDATE SYSParameter SET ParamValue = " + sfg_Quoted(address) + " WHERE ParamNo = 104" });
         par_LoadParameters("01", "001");
     }
     bool runOn(const QDate &day)

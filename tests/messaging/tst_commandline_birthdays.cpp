@@ -12,7 +12,7 @@
 #include <QTest>
 
 namespace {
-const QString kPassword = QStringLiteral("Gw#Secret&1 x");
+const QString kGatewayPassword = QStringLiteral("Gw#Secret&1 x");
 
 struct Run
 {
@@ -50,11 +50,10 @@ Run program(const QStringList &arguments)
 // The password in every spelling a text could carry it.
 QStringList passwordForms()
 {
-    return { kPassword, QString::fromLatin1(QUrl::toPercentEncoding(kPassword)), "Gw#Secret", "Secret&1" };
+    return { kGatewayPassword, QString::fromLatin1(QUrl::toPercentEncoding(kGatewayPassword)), "Gw#Secret", "Secret&1" };
 }
 }
 
-Q_DECLARE_METATYPE(GatewayServer::Answer)
 
 class TestCommandLineBirthdays : public QObject
 {
@@ -92,7 +91,7 @@ private slots:
         runOnSqliteFile(companyDb,
                         { "UPDATE SYSParameter SET ParamValue = " + sfg_Quoted(server->address()) + " WHERE ParamNo = 104",
                           "UPDATE SYSParameter SET ParamValue = 'demo' WHERE ParamNo = 105",
-                          "UPDATE SYSParameter SET ParamValue = " + sfg_Quoted(kPassword) + " WHERE ParamNo = 106" });
+                          "UPDATE SYSParameter SET ParamValue = " + sfg_Quoted(kGatewayPassword) + " WHERE ParamNo = 106" });
         // A short time-out for the gateway that does not answer.
         QFile cnf(settings);
         QVERIFY(cnf.open(QIODevice::Append));
@@ -112,7 +111,7 @@ private slots:
         QVERIFY2(first.exit == 0, qPrintable(first.err));
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(server->requests[0].field("to"), QString("0825550101"));
-        QCOMPARE(server->requests[0].field("password"), kPassword);
+        QCOMPARE(server->requests[0].field("password"), kGatewayPassword);
         QCOMPARE(recorded(), QStringList{ "E001" });
 
         const Run second = convert();

@@ -9,10 +9,6 @@
 #include "testsupport.h"
 #include <QTest>
 
-namespace {
-QString q(const QString &v) { return sfg_Quoted(v); }
-}
-
 class TestDemoBirthdays : public QObject
 {
     Q_OBJECT
@@ -40,7 +36,7 @@ private slots:
     {
         GatewayServer server;
         runOnSqliteFile(demo + "/company.db",
-                        { "UPDATE SYSParameter SET ParamValue = " + q(server.address()) + " WHERE ParamNo = 104" });
+                        { "UPDATE SYSParameter SET ParamValue = " + sfg_Quoted(server.address()) + " WHERE ParamNo = 104" });
         ScopedRecorder rec;
         QVERIFY(logIn());
         QCOMPARE(server.requests.size(), 1);

@@ -57,7 +57,6 @@ QSslConfiguration serverTls()
 }
 }
 
-Q_DECLARE_METATYPE(GatewayServer::Answer)
 Q_DECLARE_METATYPE(SmsOutcome)
 
 class TestGateway : public QObject

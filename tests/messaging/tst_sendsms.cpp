@@ -19,18 +19,17 @@
 #include <QTest>
 
 namespace {
-QString q(const QString &v) { return sfg_Quoted(v); }
 
 QString message(const QString &txtp, const QString &kind, const QString &header, const QString &trailer = "")
 {
     return "INSERT INTO SysTxanSMS (CO, Branch, TxTp, MsgType, TxtHeader, TxtTrailer) VALUES ('01', '001', "
-        + q(txtp) + ", " + q(kind) + ", " + q(header) + ", " + q(trailer) + ")";
+        + sfg_Quoted(txtp) + ", " + sfg_Quoted(kind) + ", " + sfg_Quoted(header) + ", " + sfg_Quoted(trailer) + ")";
 }
 
 QString registered(const QString &txtp, const QString &kind, const QString &user)
 {
-    return "INSERT INTO SysUserSMS (CO, Branch, TxTp, MsgType, UserCode) VALUES ('01', '001', " + q(txtp) + ", "
-        + q(kind) + ", " + q(user) + ")";
+    return "INSERT INTO SysUserSMS (CO, Branch, TxTp, MsgType, UserCode) VALUES ('01', '001', " + sfg_Quoted(txtp) + ", "
+        + sfg_Quoted(kind) + ", " + sfg_Quoted(user) + ")";
 }
 
 QString contact(const QString &account, int seq, const QString &cell, const QString &forTx, const QString &forOtp,
@@ -38,13 +37,13 @@ QString contact(const QString &account, int seq, const QString &cell, const QStr
 {
     return "INSERT INTO DEBContacts (CO, Branch, Account, Name, CellPhone, Status, SMSTxans, SMSOTP, PrtySeq) "
            "VALUES ('01', "
-        + q(branch) + ", " + q(account) + ", 'Contact', " + q(cell) + ", 'A', " + q(forTx) + ", " + q(forOtp) + ", "
-        + q(QString::number(seq)) + ")";
+        + sfg_Quoted(branch) + ", " + sfg_Quoted(account) + ", 'Contact', " + sfg_Quoted(cell) + ", 'A', " + sfg_Quoted(forTx) + ", " + sfg_Quoted(forOtp) + ", "
+        + sfg_Quoted(QString::number(seq)) + ")";
 }
 
 QString member(const QString &card, const QString &cell)
 {
-    return "INSERT INTO POSVIPMembers (Name, CellNo, VIPCardNo) VALUES ('Member', " + q(cell) + ", " + q(card) + ")";
+    return "INSERT INTO POSVIPMembers (Name, CellNo, VIPCardNo) VALUES ('Member', " + sfg_Quoted(cell) + ", " + sfg_Quoted(card) + ")";
 }
 
 QStringList smsRows()

@@ -23,7 +23,7 @@
 namespace {
 // Each row writes two batches, its code into T1 and into T2: a row is
 // whole when both are there. "DUP" codes clash with the unique index of T1.
-struct Member : RunMember
+struct CommitMember : RunMember
 {
     bool stops = true;
     int sleepMs = 0;
@@ -95,7 +95,7 @@ class TestCommitGroups : public QObject
         });
         QVERIFY(TgData::instance().ConnectDB_SLV("SQLITE", "", "", "", name));
     }
-    RunSummary run(Member &member, const QStringList &codes, CommitPolicy policy, RunDisplay *display = nullptr)
+    RunSummary run(CommitMember &member, const QStringList &codes, CommitPolicy policy, RunDisplay *display = nullptr)
     {
         ListRows source(rowsOf(codes));
         BatchTarget company(BatchTarget::Database::Company);
@@ -164,7 +164,7 @@ private slots:
 
         // The yardstick: one transaction per batch.
         connect("alone.db");
-        Member alone;
+        CommitMember alone;
         alone.stops = stops;
         const RunSummary expected = run(alone, codes, CommitPolicy::perBatch());
         const QByteArray expectedError = errorFile();
@@ -173,7 +173,7 @@ private slots:
         recorder->entries.clear();
 
         connect("groups.db");
-        Member grouped;
+        CommitMember grouped;
         grouped.stops = stops;
         const RunSummary got = run(grouped, codes, CommitPolicy{ 4, 1000000 });
 
@@ -239,7 +239,7 @@ private slots:
             const QString name = p == 0 ? "alone.db" : "groups.db";
             connect(name);
             addOldRows(name);
-            Member member;
+            CommitMember member;
             member.stops = stops;
             Watch watch;
             watch.cancelAfter = cancelAfter;
@@ -301,7 +301,7 @@ private slots:
         QFETCH(bool, replaced);
         connect("whole.db");
         addOldRows("whole.db");
-        Member member;
+        CommitMember member;
         member.stops = stops;
         Watch watch;
         watch.cancelAfter = cancelAfter;
@@ -342,7 +342,7 @@ private slots:
         QStringList codes;
         for (int i = 1; i <= 30; ++i)
             codes << "C" + QString::number(i);
-        Member member;
+        CommitMember member;
         Watch watch;
         qint64 shownBeyondCommitted = 0;
         watch.onRow = [&](qint64 done) {
@@ -370,7 +370,7 @@ private slots:
         QFETCH(int, millis);
         QFETCH(bool, committedDuringRun);
         connect("t.db");
-        Member member;
+        CommitMember member;
         member.sleepMs = 10;
         // What another connection sees of T2 while the rows are built.
         qint64 seenCommitted = 0;

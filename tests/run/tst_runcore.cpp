@@ -48,7 +48,7 @@ struct ShownRun : RunDisplay
     bool cancelled() override { return cancelAt && pumps >= 4; }
 };
 
-struct Member : RunMember
+struct CoreMember : RunMember
 {
     // "TRUNCATE TABLE dbo.T1 ", "DELETE FROM T1  WHERE CO = '01'" for the session's company 01.
     Clearing clears{ .emptied = { { "T1", true } }, .deleted = { { "T1", true } } };
@@ -150,7 +150,7 @@ private slots:
     }
 
     // The rows of a list through the core into T1 of the company database.
-    RunSummary process(Member &member, const QList<QStringList> &rows, ShownRun &display, ClearOption clear)
+    RunSummary process(CoreMember &member, const QList<QStringList> &rows, ShownRun &display, ClearOption clear)
     {
         ListRows source(rows);
         BatchTarget company(BatchTarget::Database::Company);
@@ -169,7 +169,7 @@ private slots:
     void noRecordsChangesNothing()
     {
         QFETCH(int, clear);
-        Member member;
+        CoreMember member;
         ShownRun display;
         QCOMPARE(process(member, {}, display, ClearOption(clear)).outcome, RunSummary::Outcome::NoData);
         QCOMPARE(display.messages, QStringList({ "reset", "Error: No data loaded" }));
@@ -188,7 +188,7 @@ private slots:
     void fewRecordsConvert()
     {
         QFETCH(QList<QStringList>, records);
-        Member member;
+        CoreMember member;
         ShownRun display;
         const RunSummary summary = process(member, records, display, ClearOption::None);
         QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
@@ -234,7 +234,7 @@ private slots:
         QFETCH(bool, byBranch);
         QFETCH(QString, line);
         recorder->defaultAnswer = false;
-        Member member;
+        CoreMember member;
         member.clears.deleted.clear();
         for (const QString &table : deleted)
             member.clears.deleted << ClearedTable{ table, true };
@@ -253,7 +253,7 @@ private slots:
     void answeringNoDoesNothing()
     {
         recorder->defaultAnswer = false;
-        Member member;
+        CoreMember member;
         ShownRun display;
         QCOMPARE(process(member, records({ "A" }), display, ClearOption::Truncate).outcome,
                  RunSummary::Outcome::Declined);
@@ -275,7 +275,7 @@ private slots:
         QFETCH(int, clear);
         QFETCH(QStringList, expected);
         runOnSqliteFile(companyDb, { "INSERT INTO T1 ([CO], [Code]) VALUES ('01', 'OLD')" });
-        Member member;
+        CoreMember member;
         ShownRun display;
         QCOMPARE(process(member, records({ "A", "B" }), display, ClearOption(clear)).outcome,
                  RunSummary::Outcome::Completed);
@@ -293,7 +293,7 @@ private slots:
     void failedClearingStopsTheRun()
     {
         QFETCH(int, clear);
-        Member member;
+        CoreMember member;
         member.clears.emptied = { { "T1", true }, { "NoSuchTable", true } };
         member.clears.deleted = { { "NoSuchTable", true } };
         ShownRun display;
@@ -312,7 +312,7 @@ private slots:
     // message, the progress bar keeps its place.
     void failedRowStopsTheLoop()
     {
-        Member member;
+        CoreMember member;
         ShownRun display;
         const RunSummary summary = process(member, records({ "A", "B", "A", "C" }), display, ClearOption::None);
         QCOMPARE(summary.outcome, RunSummary::Outcome::Stopped);
@@ -328,7 +328,7 @@ private slots:
     // A batch marked as not stopping the run only loses itself.
     void failureThatDoesNotStop()
     {
-        Member member;
+        CoreMember member;
         member.extraFailingBatch = true;
         ShownRun display;
         QCOMPARE(process(member, records({ "A", "B" }), display, ClearOption::None).outcome,
@@ -351,7 +351,7 @@ private slots:
     {
         QFETCH(QStringList, codes);
         QFETCH(QString, last);
-        Member member;
+        CoreMember member;
         member.wordsItsEnd = true;
         ShownRun display;
         QCOMPARE(process(member, records(codes), display, ClearOption::None).outcome, RunSummary::Outcome::Completed);
@@ -396,7 +396,7 @@ private slots:
         QFETCH(QString, counts);
         QFETCH(QList<qint64>, failedRows);
         QFETCH(int, inT1);
-        Member member;
+        CoreMember member;
         member.extraFailingBatch = extraFailing;
         ShownRun display;
         const RunSummary s = process(member, records(codes), display, ClearOption(clear));
@@ -421,7 +421,7 @@ private slots:
     // after it are never sent.
     void severalRowsABatch()
     {
-        Member member;
+        CoreMember member;
         member.perBatch = 1000;
         QStringList codes;
         for (int i = 1; i <= 2500; ++i)
@@ -440,7 +440,7 @@ private slots:
 
         // The last batch may be short.
         runOnSqliteFile(companyDb, { "DELETE FROM T1" });
-        Member whole;
+        CoreMember whole;
         whole.perBatch = 1000;
         ShownRun other;
         const RunSummary all = process(whole, records(codes.mid(0, 1500)), other, ClearOption::None);
@@ -468,7 +468,7 @@ private slots:
         QFETCH(int, failingRow);
         QFETCH(bool, allOrNothing);
         QFETCH(QStringList, kept);
-        Member member;
+        CoreMember member;
         member.perBatch = 1000;
         QStringList codes;
         for (int i = 1; i <= 2500; ++i)
@@ -492,7 +492,7 @@ private slots:
     void dryRunSaysWouldWrite()
     {
         SqlLog::setDryRun(true);
-        Member member;
+        CoreMember member;
         ShownRun display;
         const RunSummary s = process(member, records({ "A", "B", "BAD" }), display, ClearOption::Truncate);
         SqlLog::setDryRun(false);
@@ -507,7 +507,7 @@ private slots:
     // the third row goes, it stops before the fourth).
     void cancelledBetweenRows()
     {
-        Member member;
+        CoreMember member;
         ShownRun display;
         display.cancelAt = true;
         const RunSummary s = process(member, records({ "A", "B", "C", "D" }), display, ClearOption::None);
@@ -521,7 +521,7 @@ private slots:
     // the session.
     void contextOfTheRun()
     {
-        Member member;
+        CoreMember member;
         ShownRun display;
         ListRows source(records({ "A" }));
         BatchTarget company(BatchTarget::Database::Company);
@@ -534,7 +534,7 @@ private slots:
 
     void progressAndRowCounter()
     {
-        Member member;
+        CoreMember member;
         ShownRun display;
         QStringList codes;
         for (int i = 1; i <= 10; ++i)
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(!display.percent);
 
         // Without a counter the window's label is left alone.
-        Member quiet;
+        CoreMember quiet;
         quiet.counter = false;
         ShownRun other;
         runOnSqliteFile(companyDb, { "DELETE FROM T1" });
@@ -567,7 +567,7 @@ private slots:
     void oneRunAtATime()
     {
         QSignalSpy busy(RunGuard::notifier(), &RunGuardNotifier::busyChanged);
-        Member member;
+        CoreMember member;
         ShownRun display;
         QList<int> nested;
         bool askedDuringRun = false;
@@ -576,7 +576,7 @@ private slots:
                 return;
             QVERIFY(scv_RunInProgress());
             QCOMPARE(RunGuard::owner(), QString("IQC200"));
-            Member other;
+            CoreMember other;
             ShownRun otherDisplay;
             nested << int(process(other, records({ "A", "B" }), otherDisplay, ClearOption::Truncate).outcome);
             askedDuringRun = scv_RefuseWhileRunning();

@@ -17,7 +17,7 @@
 #include <QTest>
 
 namespace {
-struct Member : RunMember
+struct JournalMember : RunMember
 {
     QString formCode() const override { return "IQC101"; }
     QString confirmQuestion() const override { return "Import Test Rows ?"; }
@@ -69,7 +69,7 @@ private slots:
     // ended (a dead process) is told, with the rows it had written.
     void unfinishedRunIsTold()
     {
-        Member member;
+        JournalMember member;
         ListRows rows({ { "A" }, { "B" } });
         BatchTarget company(BatchTarget::Database::Company);
         RunDisplay display;
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(print.size, qint64(6));
         QCOMPARE(print.hash, QString(QCryptographicHash::hash("A\r\nB\r\n", QCryptographicHash::Sha1).toHex()));
         const auto runOnce = [&](ClearOption clear) {
-            Member member;
+            JournalMember member;
             ListRows rows({ { "A" }, { "B" } });
             BatchTarget company(BatchTarget::Database::Company);
             RunDisplay display;

@@ -24,7 +24,7 @@
 #include <QTest>
 
 namespace {
-struct Member : RunMember
+struct LockMember : RunMember
 {
     std::function<void()> onRow;
     DbConnection *source = nullptr;   // the database it reads from, held shared
@@ -53,7 +53,7 @@ class TestRunLock : public QObject
     QString companyDb;
 
     QStringList codes() { return readColumn(companyDb, "SELECT Code FROM T1 ORDER BY RecID"); }
-    RunSummary process(Member &member, const QStringList &codes, ClearOption clear = ClearOption::Delete)
+    RunSummary process(LockMember &member, const QStringList &codes, ClearOption clear = ClearOption::Delete)
     {
         QList<QStringList> rows;
         for (const QString &c : codes)
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(held.claim(other, "IQC100 on WS-09 (process 4242)", &heldBy));
         QCOMPARE(RunLock::holderOf(companyDb), QString("IQC100 on WS-09 (process 4242)"));
 
-        Member member;
+        LockMember member;
         const RunSummary summary = process(member, { "A", "B" });
         QCOMPARE(summary.outcome, RunSummary::Outcome::Refused);
         QCOMPARE(summary.rowsWritten, qint64(0));
@@ -125,7 +125,7 @@ private slots:
     // While a run goes it names itself in the lock.
     void runNamesItselfWhileItGoes()
     {
-        Member member;
+        LockMember member;
         QString seen;
         member.onRow = [&] { seen = RunLock::holderOf(companyDb); };
         QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Completed);
@@ -150,7 +150,7 @@ private slots:
                 return !l.claim(probe, "probe", &e);
             }(),
             5000);
-        Member member;
+        LockMember member;
         QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Refused);
         QVERIFY(recorder->ofKind("message").value(0).text.contains(": another run. Nothing was changed"));
         holder.kill();
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(held.claim(alias, "IQC100 on WS-09 (process 4242)", &error));
         QCOMPARE(RunLock::holderOf(companyDb), QString("IQC100 on WS-09 (process 4242)"));
 
-        Member member;
+        LockMember member;
         QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Refused);
         QCOMPARE(codes(), QStringList{ "KEEP" });
         QVERIFY2(recorder->ofKind("message").value(0).text.startsWith(
@@ -257,7 +257,7 @@ private slots:
         RunLock load;
         QVERIFY(load.claim(loader, "IQC122 on WS-09 (process 4242)", &error));
 
-        Member member;
+        LockMember member;
         member.source = &TnData::instance().SalvernVPN;
         QCOMPARE(process(member, { "A" }).outcome, RunSummary::Outcome::Refused);
         QCOMPARE(codes(), QStringList{ "KEEP" });
@@ -296,7 +296,7 @@ private slots:
         RunLock held;
         QVERIFY(held.claim(other, "IQC100", &error));
         SqlLog::setDryRun(true);
-        Member member;
+        LockMember member;
         const RunSummary summary = process(member, { "A" });
         SqlLog::setDryRun(false);
         QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);

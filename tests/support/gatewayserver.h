@@ -5,6 +5,7 @@
 // own wait for the answer lets it run.
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
@@ -82,3 +83,5 @@ private:
 // ([IQConvert] SMSTimeout, seconds) and reads it; the session's company,
 // branch and session key stay as they were.
 void useGatewayTimeout(const QString &folder, const QString &seconds);
+
+Q_DECLARE_METATYPE(GatewayServer::Answer)

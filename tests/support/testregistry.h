@@ -26,7 +26,7 @@ void afterApplication();
 #undef QTEST_MAIN_WRAPPER
 #define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                   \
     namespace {                                                                                               \
-    int registeredTestMain(int argc, char *argv[])                                                            \
+    int registeredTestMain_##TestObject(int argc, char *argv[])                                                            \
     {                                                                                                         \
         TestRegistry::beforeApplication();                                                                    \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                    \
@@ -36,5 +36,5 @@ void afterApplication();
         QTEST_SET_MAIN_SOURCE_PATH                                                                            \
         return QTest::qExec(&tc, argc, argv);                                                                 \
     }                                                                                                         \
-    [[maybe_unused]] const bool registeredTest = TestRegistry::add(__FILE__, registeredTestMain);             \
+    [[maybe_unused]] const bool registeredTest_##TestObject = TestRegistry::add(__FILE__, registeredTestMain_##TestObject);             \
     }
