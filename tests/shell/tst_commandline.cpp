@@ -42,6 +42,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    DemoCopy demoCopy{ IQC_PROGRAM };
     QString demo, settings, home, companyDb, departments;
 
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -56,10 +57,10 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        demo = path("demo");
-        home = path("home");
-        const Run made = program({ "demo", demo });
-        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        demo = demoCopy.demo();
+        home = demoCopy.home();
+        QString error;
+        QVERIFY2(demoCopy.restore(&error), qPrintable(error));
         settings = demo + "/workstation.cnf";
         companyDb = demo + "/company.db";
         departments = demo + "/samples/DEPTMNTS.TXT";

@@ -25,6 +25,7 @@ class TestCommandLineLedgers : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    DemoCopy demoCopy{ IQC_PROGRAM };
     QString demo, home, companyDb;
 
     ProgramRun convert(const QString &form, const QString &file, const QString &clear = QString())
@@ -42,11 +43,11 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        demo = dir->filePath("demo");
-        home = dir->filePath("home");
+        demo = demoCopy.demo();
+        home = demoCopy.home();
         companyDb = demo + "/company.db";
-        const ProgramRun made = runProgram(IQC_PROGRAM, { "demo", demo });
-        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        QString error;
+        QVERIFY2(demoCopy.restore(&error), qPrintable(error));
     }
     void cleanup() { dir.reset(); }
 

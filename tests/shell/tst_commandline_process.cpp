@@ -13,7 +13,7 @@ class TestCommandLineProcess : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    DemoCopy demoCopy{ IQC_PROGRAM };
     QString demo, home;
 
     ProgramRun run(QStringList arguments)
@@ -37,26 +37,35 @@ class TestCommandLineProcess : public QObject
     }
 
 private slots:
+    // The demo after the stock sample's conversion and the staging samples'
+    // loads, made once and copied back for each test.
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        demo = dir->filePath("demo");
-        home = dir->filePath("home");
-        const ProgramRun made = runProgram(IQC_PROGRAM, { "demo", demo });
-        QVERIFY2(made.exit == 0, qPrintable(made.err));
-        const ProgramRun stock = run({ "convert", "IQC100", demo + "/samples/STOCK.TXT" });
-        QVERIFY2(stock.exit == 0, qPrintable(stock.err));
-        for (const auto &[form, file] : QList<QPair<QString, QString>>{ { "IQC110", "IQINVOICES.TXT" },
-                                                                         { "IQC120", "IQINVITEMS.TXT" },
-                                                                         { "IQC122", "IQSTOCTRAN.TXT" },
-                                                                         { "IQC121", "IQSALES.TXT" },
-                                                                         { "IQC125", "IQTENDERDETAIL.TXT" },
-                                                                         { "IQC126", "IQTILLHIST.TXT" } }) {
-            const ProgramRun load = run({ "load", form, demo + "/samples/" + file, "--clear", "truncate" });
-            QVERIFY2(load.exit == 0, qPrintable(load.err));
-        }
+        demo = demoCopy.demo();
+        home = demoCopy.home();
+        QString error;
+        const bool ready = demoCopy.restore(&error, [this](const QString &, const QString &, QString *failed) {
+            const ProgramRun stock = run({ "convert", "IQC100", demo + "/samples/STOCK.TXT" });
+            if (stock.exit != 0) {
+                *failed = stock.err;
+                return false;
+            }
+            for (const auto &[form, file] : QList<QPair<QString, QString>>{ { "IQC110", "IQINVOICES.TXT" },
+                                                                             { "IQC120", "IQINVITEMS.TXT" },
+                                                                             { "IQC122", "IQSTOCTRAN.TXT" },
+                                                                             { "IQC121", "IQSALES.TXT" },
+                                                                             { "IQC125", "IQTENDERDETAIL.TXT" },
+                                                                             { "IQC126", "IQTILLHIST.TXT" } }) {
+                const ProgramRun load = run({ "load", form, demo + "/samples/" + file, "--clear", "truncate" });
+                if (load.exit != 0) {
+                    *failed = form + ": " + load.err;
+                    return false;
+                }
+            }
+            return true;
+        });
+        QVERIFY2(ready, qPrintable(error));
     }
-    void cleanup() { dir.reset(); }
 
     void receiptsAndReturns()
     {

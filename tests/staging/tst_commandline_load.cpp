@@ -32,6 +32,7 @@ class TestCommandLineLoad : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    DemoCopy demoCopy{ IQC_PROGRAM };
     QString demo, home, stagingDb;
 
     QStringList login() const { return { "--settings", demo + "/workstation.cnf", "--home", home, "--user", "DEMO" }; }
@@ -52,10 +53,10 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        demo = dir->filePath("demo");
-        home = dir->filePath("home");
-        const ProgramRun made = program({ "demo", demo });
-        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        demo = demoCopy.demo();
+        home = demoCopy.home();
+        QString error;
+        QVERIFY2(demoCopy.restore(&error), qPrintable(error));
         stagingDb = demo + "/staging.db";
     }
     void cleanup() { dir.reset(); }

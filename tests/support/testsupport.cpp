@@ -127,3 +127,62 @@ void useWorkstationSettings(const QString &folder, const QByteArray &keys)
     gSessionKEY = key;
     QVERIFY(read);
 }
+
+namespace {
+
+// Copies the folder `from` to `to` (made anew; none when `from` is not
+// there), keeping every file's modification time: the run journal knows an
+// input by it.
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir(to).removeRecursively();
+    if (!QFileInfo(from).isDir())
+        return true;
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isDir()) {
+            if (!copyTree(entry.filePath(), target))
+                return false;
+            continue;
+        }
+        if (!QFile::copy(entry.filePath(), target))
+            return false;
+        QFile copied(target);
+        if (!copied.open(QIODevice::ReadWrite)
+            || !copied.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime))
+            return false;
+    }
+    return true;
+}
+
+}
+
+DemoCopy::DemoCopy(const QString &program) : m_program(program) {}
+
+bool DemoCopy::restore(QString *error, const Prepare &prepare)
+{
+    const QString kept = m_root.filePath("kept");
+    if (m_made) {
+        if (copyTree(kept + "/demo", demo()) && copyTree(kept + "/home", home()))
+            return true;
+        *error = "cannot copy the demo back from " + kept;
+        return false;
+    }
+    QDir(m_root.filePath("work")).removeRecursively();
+    const ProgramRun made = runProgram(m_program, { "demo", demo() });
+    if (made.exit != 0) {
+        *error = made.err;
+        return false;
+    }
+    if (prepare && !prepare(demo(), home(), error))
+        return false;
+    if (!copyTree(demo(), kept + "/demo") || !copyTree(home(), kept + "/home")) {
+        *error = "cannot keep a copy of the demo in " + kept;
+        return false;
+    }
+    m_made = true;
+    return true;
+}

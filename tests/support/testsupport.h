@@ -5,6 +5,7 @@
 #include <QRegularExpressionMatch>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // Installs a RecordingDialogs for its lifetime and removes it afterwards.
 class ScopedRecorder : public RecordingDialogs
@@ -62,3 +63,24 @@ QStringList readColumn(const QString &path, const QString &sql);
 // build dependencies), which knows nothing of the program; exit -1 with a
 // message when the shell is missing.
 ProgramRun runSqliteShell(const QString &database, const QString &sql);
+
+// A demo workstation the program makes once per test class and every test
+// gets back as it was: the first restore() runs "iqconvert demo" in
+// demo(), then `prepare` (the runs every test starts from), and keeps a copy
+// of demo() and home(); each later restore() puts the copy back at the same
+// paths (the settings file names the demo's folder), file times included.
+class DemoCopy
+{
+public:
+    explicit DemoCopy(const QString &program);
+    using Prepare = std::function<bool(const QString &demo, const QString &home, QString *error)>;
+    // False with `error` when the demo or the preparation failed.
+    bool restore(QString *error, const Prepare &prepare = {});
+    QString demo() const { return m_root.filePath("work/demo"); }
+    QString home() const { return m_root.filePath("work/home"); }
+
+private:
+    QString m_program;
+    QTemporaryDir m_root;
+    bool m_made = false;
+};

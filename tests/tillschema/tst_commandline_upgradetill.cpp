@@ -33,6 +33,7 @@ class TestUpgradeTillCommand : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir;
+    DemoCopy demoCopy{ IQC_PROGRAM };
     QString demo, settings, home, till;
 
     QStringList upgrade(const QStringList &more = {}) const
@@ -85,10 +86,10 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        demo = dir->filePath("demo");
-        home = dir->filePath("home");
-        const Run made = program({ "demo", demo });
-        QVERIFY2(made.exit == 0, qPrintable(made.err));
+        demo = demoCopy.demo();
+        home = demoCopy.home();
+        QString error;
+        QVERIFY2(demoCopy.restore(&error), qPrintable(error));
         settings = demo + "/workstation.cnf";
         till = demo + "/till.db";
     }
