@@ -263,7 +263,9 @@ private slots:
         part<QRadioButton>(w, "rbTruncate")->setChecked(true);
         part<QToolButton>(w, "dxProcess")->click();
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::NoData);
-        QCOMPARE(gStatusMsg1, QString("No data loaded"));
+        // What to do first: the export to load.
+        QCOMPARE(gStatusMsg1, QString("No data loaded: choose the Department Master export (DEPTMNTS.TXT) and press "
+                                      "Load CSV File (F5) first"));
         QCOMPARE(gStatusType1, QString("Error"));
         QVERIFY(ws->dialogs().ofKind("question").isEmpty());
         QCOMPARE(departments(), QStringList{ "KEEP" });
