@@ -473,11 +473,11 @@ bool offerDemoWorkstation(const QStringList &looked)
     for (const QString &path : looked)
         where += "\n    " + QDir::toNativeSeparators(path);
     const QString question = "The workstation settings file was not found. Looked for:" + where
-        + "\n\nStart on the demo workstation in " + QDir::toNativeSeparators(folder)
-        + (QFile::exists(DemoWorkstation::settingsPath(folder)) ? QString() : QStringLiteral(" (created now)"))
-        + "? Log in to \"Demo Company\" as " + DemoWorkstation::kUser + " with password "
-        + DemoWorkstation::kPassword + ".\n\nNo ends the program: start it with --settings FILE (or set "
-          "IQCONVERT_SETTINGS) to use this workstation's settings file.";
+        + "\n\nYes: start on the demo workstation in " + QDir::toNativeSeparators(folder)
+        + (QFile::exists(DemoWorkstation::settingsPath(folder)) ? QString() : QStringLiteral(" (made now)"))
+        + ", user " + DemoWorkstation::kUser + ", password " + DemoWorkstation::kPassword
+        + ".\nNo: end the program; start it with --settings FILE (or IQCONVERT_SETTINGS) naming this "
+          "workstation's settings file.";
     if (!sfg_QuestionDlg(QStringLiteral("Workstation Settings Not Found"), question))
         return false;
     const QString settings = DemoWorkstation::settingsPath(folder);

@@ -192,8 +192,7 @@ void TConversionWindow::dxProcessClick()
     // Nothing loaded: what to do first.
     if (lastOutcome() == RunSummary::Outcome::NoData && m_model->recordCount() == 0) {
         resetMessage();
-        showMessage("Error", lastSummary().stopReason + ": choose the " + m_form.layout.title + " export ("
-                                 + m_form.layout.file + ") and press Load CSV File (F5) first");
+        showMessage("Error", lastSummary().stopReason + ": load " + m_form.layout.file + " first (Load CSV File, F5)");
     }
 }
 

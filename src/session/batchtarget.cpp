@@ -116,7 +116,7 @@ void BatchTarget::reportFailure(const QStringList &statements)
     const auto show = [&](const QString &message, const QString &program, const QString &routine) {
         if (m_quiet)
             return;
-        gErrorComment = "The batch was rolled back; " + nextStep(error, m_runName);
+        gErrorComment = "The batch was rolled back. " + nextStep(error, m_runName);
         gErrorLogMsg = "The failed batch is saved in " + file;
         sfg_ErrorDlg("900001", message + where, program, routine);
     };

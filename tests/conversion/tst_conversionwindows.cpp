@@ -166,8 +166,7 @@ private slots:
         // Process with nothing loaded: what to load first.
         w->findChild<QAction *>("acProcess")->trigger();
         QCOMPARE(gStatusType1, QString("Error"));
-        QCOMPARE(gStatusMsg1, "No data loaded: choose the " + form->layout.title + " export (" + form->layout.file
-                     + ") and press Load CSV File (F5) first");
+        QCOMPARE(gStatusMsg1, "No data loaded: load " + form->layout.file + " first (Load CSV File, F5)");
         QVERIFY(ws->dialogs().ofKind("question").isEmpty());
         // The grid's columns are headed by the field numbers.
         auto *grid = w->findChild<QTableView *>("grdImport");

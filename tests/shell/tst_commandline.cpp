@@ -445,42 +445,45 @@ private slots:
 
     // One table of exit statuses: 0 done, 1 a run or file failed, 2 wrong
     // usage (every wrong option value), 3 start-up or login failed, with no
-    // summary line. --help shows the same table.
-    void exitStatuses_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<int>("exit");
-        QTest::addColumn<bool>("summary");
-        QTest::newRow("0 done") << QStringList{ "convert", "IQC101", "DEPTMNTS.TXT" } << "DEMO" << 0 << true;
-        QTest::newRow("1 not the form's file") << QStringList{ "convert", "IQC101", "STOCK.TXT" } << "DEMO" << 1 << true;
-        QTest::newRow("2 --from no date") << QStringList{ "process", "IQC140", "--from", "2024/02/30" } << "DEMO" << 2 << false;
-        QTest::newRow("2 --from no date at all") << QStringList{ "process", "IQC410", "--from", "soon" } << "DEMO" << 2 << false;
-        QTest::newRow("2 --doc-type") << QStringList{ "process", "IQC140", "--doc-type", "orders" } << "DEMO" << 2 << false;
-        QTest::newRow("2 --clear") << QStringList{ "load", "IQC122", "IQSTOCTRAN.TXT", "--clear", "delete" } << "DEMO" << 2 << false;
-        QTest::newRow("2 --demo and --settings") << QStringList{ "upgrade-till", "--demo" } << "DEMO" << 2 << false;
-        QTest::newRow("3 login refused") << QStringList{ "convert", "IQC101", "DEPTMNTS.TXT" } << "WRONG" << 3 << false;
-    }
+    // summary line. --help shows the same table. (One demo for all cases.)
     void exitStatuses()
     {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, password);
-        QFETCH(int, exit);
-        QFETCH(bool, summary);
-        for (QString &a : arguments)
-            if (a.endsWith(".TXT"))
-                a = demo + "/samples/" + a;
-        const Run r = program(arguments + login(), password);
-        QCOMPARE(r.exit, exit);
-        QCOMPARE(!r.out.isEmpty(), summary);
-        if (exit == 2)
-            QVERIFY2(r.err.startsWith("iqconvert: "), qPrintable(r.err));
+        struct Case
+        {
+            const char *name;
+            QStringList arguments;
+            QString password;
+            int exit;
+            bool summary;
+        };
+        const QList<Case> cases{
+            { "0 done", { "convert", "IQC101", "DEPTMNTS.TXT" }, "DEMO", 0, true },
+            { "1 not the form's file", { "convert", "IQC101", "STOCK.TXT" }, "DEMO", 1, true },
+            { "2 --from no date", { "process", "IQC140", "--from", "2024/02/30" }, "DEMO", 2, false },
+            { "2 --from no date at all", { "process", "IQC410", "--from", "soon" }, "DEMO", 2, false },
+            { "2 --doc-type", { "process", "IQC140", "--doc-type", "orders" }, "DEMO", 2, false },
+            { "2 --clear", { "load", "IQC122", "IQSTOCTRAN.TXT", "--clear", "delete" }, "DEMO", 2, false },
+            { "2 --demo and --settings", { "upgrade-till", "--demo" }, "DEMO", 2, false },
+            { "3 login refused", { "convert", "IQC101", "DEPTMNTS.TXT" }, "WRONG", 3, false },
+        };
+        for (Case c : cases) {
+            for (QString &a : c.arguments)
+                if (a.endsWith(".TXT"))
+                    a = demo + "/samples/" + a;
+            const Run r = program(c.arguments + login(), c.password);
+            QVERIFY2(r.exit == c.exit, qPrintable(QString(c.name) + ": exit " + QString::number(r.exit) + "\n" + r.err));
+            QVERIFY2(!r.out.isEmpty() == c.summary, c.name);
+            if (c.exit == 2)
+                QVERIFY2(r.err.startsWith("iqconvert: "), qPrintable(QString(c.name) + ": " + r.err));
+        }
 
-        const Run help = program({ arguments.first(), "--help" });
-        QCOMPARE(help.exit, 0);
-        for (const char *line : { "Exit status:\n", "\n  0  done: ", "\n  1  a run or a file failed: ",
-                                  "\n  2  wrong usage: ", "\n  3  start-up or login failed: " })
-            QVERIFY2(help.out.contains(QLatin1String(line)), line);
+        for (const QStringList &asked : { QStringList{ "--help" }, QStringList{ "convert", "--help" } }) {
+            const Run help = program(asked);
+            QCOMPARE(help.exit, 0);
+            for (const char *line : { "Exit status:\n", "\n  0  done: ", "\n  1  a run or a file failed: ",
+                                      "\n  2  wrong usage: ", "\n  3  start-up or login failed: " })
+                QVERIFY2(help.out.contains(QLatin1String(line)), line);
+        }
     }
 
     // --demo on a command: the demo workstation of the user's data folder

@@ -295,15 +295,16 @@ private slots:
             QVERIFY(!StartUp_Run([&] { return loggedIn = true, false; }));
             QCOMPARE(title, QString("Workstation Settings Not Found"));
             QVERIFY2(message.contains("Looked for:\n    " + QDir::toNativeSeparators(missing)), qPrintable(message));
-            QVERIFY2(message.contains("Start on the demo workstation in " + QDir::toNativeSeparators(folder)),
+            QVERIFY2(message.contains("Yes: start on the demo workstation in " + QDir::toNativeSeparators(folder)),
                      qPrintable(message));
-            QVERIFY2(message.contains("No ends the program"), qPrintable(message));
+            QVERIFY2(message.contains("No: end the program"), qPrintable(message));
             // Yes: the demo is there and the start-up got as far as the login.
             QCOMPARE(QFile::exists(DemoWorkstation::settingsPath(folder)), yes);
             QCOMPARE(loggedIn, yes);
         }
         StartUp_SetSettingsMissing(nullptr);
         TcData::instance().CloseDB_Common();
+        TcData::instance().SalvernCommon.close();
         if (dataHome.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
