@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     applyProgramOptions(options);
     if (options.demo && !useDemoWorkstation(DemoWorkstation::defaultFolder()))
-        return 1;
+        return ExitLoginFailed;
 
     QtDialogs windows;
     installDialogSeam(&windows);
@@ -67,6 +67,7 @@ int main(int argc, char **argv)
 
     syssms_InstallBirthdayStep();
     tb_InstallTillSchemaStep();
+    StartUp_SetSettingsMissing(offerDemoWorkstation);
     TfrmMAIN000::setStartUpSteps([] { return StartUp_Run(LogIn); });
     TfrmMAIN000::installBranchSwitchWindow();
 
@@ -84,5 +85,7 @@ int main(int argc, char **argv)
 
     const int rc = app.exec();
     installDialogSeam(nullptr);
-    return rc;
+    // A start-up that did not complete (no settings file, the login
+    // cancelled or refused) ends the program with its own status.
+    return mainWindow.startUpDone() ? rc : int(ExitLoginFailed);
 }

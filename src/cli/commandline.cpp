@@ -41,14 +41,13 @@ struct OptionRule
 };
 
 bool everywhere(const QString &) { return true; }
-bool desktopOnly(const QString &c) { return c == kDesktop; }
 bool forced(const QString &c) { return c == kDemo || c == kUpgradeTill; }
 
 const OptionRule kOptions[] = {
     { "settings", true, everywhere },
     { "home", true, everywhere },
     { "help", false, everywhere },
-    { "demo", false, desktopOnly },
+    { "demo", false, everywhere },
     { "force", false, forced },
     { "database", true, logsIn },
     { "user", true, logsIn },
@@ -111,8 +110,11 @@ QString checkCommand(const ProgramOptions &o)
 {
     if (o.command == kDesktop)
         return QString();
-    if (o.command == kDemo)
-        return o.arguments.size() > 1 ? "too many arguments" : QString();
+    if (o.command == kDemo) {
+        if (o.arguments.size() > 1)
+            return "too many arguments";
+        return o.demo && !o.arguments.isEmpty() ? "--demo names the default folder: give DIR or --demo" : QString();
+    }
     if (o.command == kUpgradeTill)
         return o.arguments.isEmpty() ? QString() : "too many arguments: " + o.arguments.join(' ');
     if (runsForm(o.command)) {
@@ -184,13 +186,25 @@ const char *const kLoginOptions =
     "  --dry-run             build and log every statement but execute nothing that writes\n"
     "                        (reads still run); the summary says \"would write N\"\n"
     "  --help                this text\n"
+    "  --demo                use the demo workstation (created when missing): its settings file,\n"
+    "                        and user DEMO with password DEMO unless others are given\n"
     "\n"
     "The command runs the program's start-up and login: the login refuses what the login window\n"
     "refuses (a user who must change the password too). Messages and progress go to standard\n"
     "error; questions are answered yes.\n"
-    "\n"
-    "Exit status: 0 the run completed; 1 it stopped on a failed batch or a bad input file;\n"
-    "2 wrong usage; 3 start-up or login failed.\n";
+    "\n";
+
+// The one table of exit statuses, in every help text.
+const char *const kExitStatuses =
+    "Exit status:\n"
+    "  0  done: the run completed (load: every line loaded), or the help or demo was shown\n"
+    "  1  a run or a file failed: a failed batch, a line not loaded, a file that is not the\n"
+    "     form's export or cannot be read, a run refused (another run, an input imported\n"
+    "     before, nothing to convert); the summary line says what was written\n"
+    "  2  wrong usage: an unknown command or option, a missing or wrong argument or option\n"
+    "     value (--clear, --doc-type, --from, ...); the desktop program without a display\n"
+    "  3  start-up or login failed: no settings file, no connection, the login refused (no\n"
+    "     summary line); the desktop program closed before its start-up completed\n";
 }
 
 QString programUsage()
@@ -218,10 +232,14 @@ QString programUsage()
            "  process   run a conversion of the staging tables, without windows\n"
            "  upgrade-till  log in and bring the till database's schema up to date\n"
            "\n"
-           "'iqconvert COMMAND --help' describes a command.\n";
+           "'iqconvert COMMAND --help' describes a command.\n"
+           "\n"
+        + QString::fromLatin1(kExitStatuses);
 }
 
-QString commandUsage(const QString &command)
+namespace {
+// The help of a command, before the table of exit statuses.
+QString commandHelp(const QString &command)
 {
     if (command == kDemo)
         return "usage: iqconvert demo [DIR] [--force]\n"
@@ -230,6 +248,9 @@ QString commandUsage(const QString &command)
                "directory): the settings file workstation.cnf, the common, company, staging and till\n"
                "databases, and sample IQ export files in DIR/samples. Users: DEMO / DEMO, and NEWUSER,\n"
                "who still has the default password.\n"
+               "\n"
+               "On an existing demo it changes nothing and prints where it is and the --settings to\n"
+               "start it with. Every command takes --demo to use the demo in the default folder.\n"
                "\n"
                "  --force  replace an existing demo\n"
                "  --help   this text\n";
@@ -294,7 +315,7 @@ QString commandUsage(const QString &command)
               "The last line on standard output is the summary:\n"
               "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
               "(rows read: the file's lines; rows written: the lines loaded; failures: the lines\n"
-              "rejected or failed). Exit status here: 0 every line loaded; 1 a line was not loaded,\n"
+              "rejected or failed). Here 0 means every line was loaded; 1 that a line was not loaded,\n"
               "the file could not be read or the table does not fit (the report's path on standard\n"
               "error).\n";
     }
@@ -316,8 +337,17 @@ QString commandUsage(const QString &command)
               "version is recorded. The last line on standard output is the summary:\n"
               "  tables created N, keys repaired N, columns added N, columns widened N,\n"
               "  columns dropped N, indexes created N, failures N, version recorded V (or none)\n"
-              "Exit status here: 0 every step succeeded or nothing was due, 1 a step failed.\n";
-    return programUsage();
+              "Here 0 means every step succeeded or nothing was due, 1 that a step failed.\n";
+    return QString();
+}
+}
+
+QString commandUsage(const QString &command)
+{
+    const QString help = commandHelp(command);
+    if (help.isEmpty())
+        return programUsage();
+    return help + "\n" + QString::fromLatin1(kExitStatuses);
 }
 
 int reportUsage(const ProgramOptions &o)
@@ -397,6 +427,10 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
             o.error = "--" + name + (o.command.isEmpty() ? " needs a command" : " is not an option of " + o.command);
             return o;
         }
+    if (o.demo && !o.settingsFile.isEmpty()) {
+        o.error = "--demo and --settings name two workstations: give one of them";
+        return o;
+    }
     if (o.clear.size() && !QStringList{ "none", "delete", "truncate" }.contains(o.clear)) {
         o.error = "--clear takes none, delete or truncate";
         return o;
@@ -432,6 +466,33 @@ bool useDemoWorkstation(const QString &folder)
     return true;
 }
 
+bool offerDemoWorkstation(const QStringList &looked)
+{
+    const QString folder = DemoWorkstation::defaultFolder();
+    QString where;
+    for (const QString &path : looked)
+        where += "\n    " + QDir::toNativeSeparators(path);
+    const QString question = "The workstation settings file was not found. Looked for:" + where
+        + "\n\nYes: start on the demo workstation in " + QDir::toNativeSeparators(folder)
+        + (QFile::exists(DemoWorkstation::settingsPath(folder)) ? QString() : QStringLiteral(" (made now)"))
+        + ", user " + DemoWorkstation::kUser + ", password " + DemoWorkstation::kPassword
+        + ".\nNo: end the program; start it with --settings FILE (or IQCONVERT_SETTINGS) naming this "
+          "workstation's settings file.";
+    if (!sfg_QuestionDlg(QStringLiteral("Workstation Settings Not Found"), question))
+        return false;
+    const QString settings = DemoWorkstation::settingsPath(folder);
+    if (!QFile::exists(settings)) {
+        QString error;
+        if (!DemoWorkstation::create(folder, false, &error, catalogueSamples())) {
+            sfg_ErrorDlg("MAIN-00", "The demo workstation could not be created in "
+                             + QDir::toNativeSeparators(folder) + ":\n" + error, "MAIN000", "FormShow");
+            return false;
+        }
+    }
+    sfg_SetSettingsFile(settings);
+    return true;
+}
+
 int runCommand(const ProgramOptions &o)
 {
     // A command is run only on arguments it can take: the usage otherwise.
@@ -439,14 +500,23 @@ int runCommand(const ProgramOptions &o)
         return reportUsage(o);
     if (o.command == kDemo)
         return demoCommand(o);
+    ProgramOptions options = o;
+    if (o.demo) {
+        // The demo's settings file, and its user unless another is named.
+        if (!useDemoWorkstation(DemoWorkstation::defaultFolder()))
+            return ExitLoginFailed;
+        if (options.user.isEmpty())
+            options.user = DemoWorkstation::kUser;
+        options.demoPassword = DemoWorkstation::kPassword;
+    }
     if (o.command == kConvert)
-        return cmd_Convert(o);
+        return cmd_Convert(options);
     if (o.command == kLoad)
-        return cmd_Load(o);
+        return cmd_Load(options);
     if (o.command == kProcess)
-        return cmd_Process(o);
+        return cmd_Process(options);
     if (o.command == kUpgradeTill)
-        return cmd_UpgradeTill(o);
+        return cmd_UpgradeTill(options);
     err(programUsage());
     return ExitUsage;
 }

@@ -10,6 +10,7 @@
 //                                                          a conversion of the staging tables, headless
 //   iqconvert upgrade-till [--force] [options]             the till database's schema
 //
+// --demo, on the desktop program and every command, uses the demo workstation.
 // Options may stand before or after the command and its arguments; "--"
 // ends the options. Every command answers --help.
 #include "programoptions.h"
@@ -24,6 +25,12 @@ void applyProgramOptions(const ProgramOptions &options);
 // Makes sure the demo workstation exists (creating it when missing) and
 // points the settings at it; false with the reason on stderr.
 bool useDemoWorkstation(const QString &folder);
+
+// The desktop program's answer to a missing settings file: asks the operator
+// (naming where the file was looked for) whether to start on the demo
+// workstation; yes creates it when missing and points the settings at it.
+// True when the start-up can read a settings file now.
+bool offerDemoWorkstation(const QStringList &looked);
 
 // Runs a command without the desktop; the exit status.
 int runCommand(const ProgramOptions &options);

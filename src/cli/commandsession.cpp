@@ -89,6 +89,8 @@ int CommandSession::prepare()
             m_password.chop(1);
     } else {
         m_password = qEnvironmentVariable("IQCONVERT_PASSWORD");
+        if (m_password.isEmpty())
+            m_password = m_options.demoPassword;
     }
 
     QString error;

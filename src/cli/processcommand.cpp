@@ -4,6 +4,7 @@
 #include "commandsession.h"
 #include "run/runcontext.h"
 #include "run/runcore.h"
+#include "conversion/stagednumbers.h"
 #include "session/batchtarget.h"
 #include <QElapsedTimer>
 
@@ -26,6 +27,9 @@ QString checkProcessChoices(const FormSpec &form, const ProgramOptions &o)
                                : "--doc-type " + o.docType + " is not offered by " + form.code + " (" + types.join(", ") + ")";
     if (o.fromGiven && !member->takesFromDate())
         return form.code + " takes no --from";
+    // A date the run could not read is wrong usage, as any wrong option value.
+    if (o.fromGiven && !o.from.trimmed().isEmpty() && Staged::isoDay(o.from).isEmpty())
+        return "--from " + o.from + " is not a date (yyyy/mm/dd, or \"\" for no limit)";
     return QString();
 }
 

@@ -10,7 +10,7 @@ struct ProgramOptions
     QStringList arguments;  // the command's own arguments
     QString settingsFile;   // --settings
     QString homeFolder;     // --home (or IQCONVERT_HOME)
-    bool demo = false;      // --demo: the desktop program on the demo workstation
+    bool demo = false;      // --demo: the demo workstation, created when missing
     bool force = false;     // --force
     bool help = false;      // --help
 
@@ -18,6 +18,7 @@ struct ProgramOptions
     QString database;       // --database: display name of the company database
     QString user;           // --user
     QString passwordFile;   // --password-file (else IQCONVERT_PASSWORD)
+    QString demoPassword;   // with --demo: the demo user's, when neither of those gives one
     QString sqlLog;         // --sql-log
     bool dryRun = false;    // --dry-run
     QString clear;          // convert, load and process --clear: none, delete or truncate
@@ -30,11 +31,11 @@ struct ProgramOptions
     QString error;          // wrong usage
 };
 
-// Exit statuses of the commands.
+// Exit statuses of the program and its commands (the table in --help).
 enum CommandExit {
-    ExitCompleted = 0,      // the run completed
-    ExitStopped = 1,        // the run stopped on a failed batch or a bad input file, or
-                            // (load) a line was not loaded
-    ExitUsage = 2,          // wrong usage
-    ExitLoginFailed = 3,    // start-up or login failed
+    ExitCompleted = 0,      // done: the run completed
+    ExitStopped = 1,        // a run or a file failed: a failed batch, a bad input file,
+                            // a refused run, or (load) a line not loaded
+    ExitUsage = 2,          // wrong usage, every wrong option value included; no display
+    ExitLoginFailed = 3,    // start-up or login failed (no summary line)
 };

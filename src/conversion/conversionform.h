@@ -26,7 +26,6 @@ struct ConversionForm
     bool delimiterNote = false;   // cxLabel2
     bool rowCounter = false;      // lblCnt, "Importing : 3/10" as the run goes
     QString processCaption = QStringLiteral("Process");
-    bool f5ChoosesFile = false;   // F5 opens the chooser instead of loading
     Clearing clears;         // what the clearing choices clear
     MenuPlace menu;
     ExportLayout layout;     // the export the member reads

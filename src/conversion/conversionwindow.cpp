@@ -87,12 +87,12 @@ void TConversionWindow::buildControls()
     m_grdImport = new QTableView;
     m_grdImport->setObjectName("grdImport");
     m_grdImport->setModel(m_model);
-    m_grdImport->horizontalHeader()->hide();
-    m_grdImport->verticalHeader()->hide();
+    // Field numbers above, record numbers beside: the file has no header line.
+    m_grdImport->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Fixed row heights: the view never measures a row, however many there are.
     m_grdImport->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grdImport->verticalHeader()->setDefaultSectionSize(m_grdImport->fontMetrics().height() + 6);
-    m_grdImport->horizontalHeader()->setDefaultSectionSize(64);
+    m_grdImport->horizontalHeader()->setDefaultSectionSize(110);
     m_grdImport->setWordWrap(false);
     m_grdImport->setEditTriggers(QAbstractItemView::NoEditTriggers);
     workArea()->addWidget(m_grdImport, 1);
@@ -101,12 +101,8 @@ void TConversionWindow::buildControls()
     m_acImportCSV = addKeyAction("acImportCSV", Qt::Key_F5);
     m_acProcess = addKeyAction("acProcess", Qt::Key_F10);
     connect(m_dxProcess, &QToolButton::clicked, this, &TConversionWindow::dxProcessClick);
-    connect(m_acImportCSV, &QAction::triggered, this, [this] {
-        if (m_form.f5ChoosesFile)
-            edCSVFileClickBtn();
-        else
-            btnLoadCSVClick();
-    });
+    // F5 is Load CSV File in every window; the chooser is the file box's button.
+    connect(m_acImportCSV, &QAction::triggered, this, &TConversionWindow::btnLoadCSVClick);
     connect(m_acProcess, &QAction::triggered, this, &TConversionWindow::dxProcessClick);
 }
 
@@ -136,7 +132,7 @@ void TConversionWindow::edCSVFileClickBtn()
         return;
     const QString file = sfg_ChooseImportFile(m_form.dialogTitle);
     if (!file.isEmpty())
-        edCSVFile()->setText(file);
+        fileChosen(file, m_form.processCaption + " (F10) converts it");
 }
 
 void TConversionWindow::btnLoadCSVClick()
@@ -166,7 +162,7 @@ void TConversionWindow::btnLoadCSVClick()
     case ExportReadResult::Status::Cancelled:
         break;
     default:
-        sfg_MessageDlg(result.message, 0);
+        sfg_RefusalDlg(m_form.formCode + ' ' + m_form.layout.title, result.message);
         break;
     }
 }
@@ -193,6 +189,11 @@ void TConversionWindow::dxProcessClick()
     run.setAllOrNothing(allOrNothingChosen());
     Running running(*this);
     setLastSummary(run.process(chosenClearing()));
+    // Nothing loaded: what to do first.
+    if (lastOutcome() == RunSummary::Outcome::NoData && m_model->recordCount() == 0) {
+        resetMessage();
+        showMessage("Error", lastSummary().stopReason + ": load " + m_form.layout.file + " first (Load CSV File, F5)");
+    }
 }
 
 void TConversionWindow::loadProgress(qint64 done, qint64 total)

@@ -360,7 +360,6 @@ const ConversionForm &STKMasterImport::description()
         .delimiterNote = true,
         .rowCounter = true,
         .processCaption = "Import Grid",
-        .f5ChoosesFile = true,
         // The delete names STKMaster as the table is named: a case-sensitive
         // collation finds no table "sTKMaster".
         .clears = { .emptied = { { "STKMaster", true }, { "STKPrice", true }, { "STKBalance", true } },

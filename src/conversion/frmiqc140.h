@@ -30,7 +30,11 @@ public:
     static const StagedForm &description();
 
     QString startMessage() const override { return QStringLiteral("Processing Documents....."); }
-    QString noDataMessage() const override { return QStringLiteral("No Stock Receipts or Supplier Returns to import"); }
+    QString noDataMessage() const override
+    {
+        return QStringLiteral("No Stock Receipts or Supplier Returns to import: load IQINVOICES.TXT and "
+                              "IQINVITEMS.TXT first (Import IQInvoices, IQC110, and Import IQInvItems, IQC120)");
+    }
     Clearing clearing() const override;
     void windowShown() override;
     bool beforeRun(RunContext &context) override;

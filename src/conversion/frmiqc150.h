@@ -21,7 +21,11 @@ public:
     static const StagedForm &description();
 
     QString startMessage() const override { return QStringLiteral("Importing Transactions....."); }
-    QString noDataMessage() const override { return QStringLiteral("No stock transactions to import"); }
+    QString noDataMessage() const override
+    {
+        return QStringLiteral("No stock transactions to import: load IQSTOCTRAN.TXT into IQStocTran first "
+                              "(Import IQStocTran, IQC122; or iqconvert load IQC122 FILE)");
+    }
     int rowsPerBatch() const override { return 1000; }
     Clearing clearing() const override;
     void windowShown() override;

@@ -40,7 +40,12 @@ public:
     static const StagedForm &description();
 
     QString startMessage() const override { return QStringLiteral("Importing IQInvoice Documents....."); }
-    QString noDataMessage() const override { return QStringLiteral("No invoices, credit notes or till sales to import"); }
+    QString noDataMessage() const override
+    {
+        return QStringLiteral("No invoices, credit notes or till sales to import: load IQINVOICES.TXT and "
+                              "IQINVITEMS.TXT (IQC110, IQC120), or IQSALES.TXT, IQTILLHIST.TXT and "
+                              "IQTENDERDETAIL.TXT (IQC121, IQC126, IQC125) first");
+    }
     RunMessage finalMessage(const RunSummary &summary) const override;
     Clearing clearing() const override;
     void windowShown() override;

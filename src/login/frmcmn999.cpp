@@ -131,7 +131,9 @@ void TfrmCMN999::btnOKClick()
         edUserCode->setFocus();
         break;
     case TLoginWindowLogic::Focus::Password:
+        // Typed again from the start: the wrong password is selected.
         edUserPswd->setFocus();
+        edUserPswd->selectAll();
         break;
     case TLoginWindowLogic::Focus::Database:
         cmbDatabase->setFocus();

@@ -119,8 +119,11 @@ TLoginWindowLogic::Outcome TLoginWindowLogic::checkAndLogIn(const QString &xUser
     // Reserved for the suite's own tools, whatever the password.
     if (xUserCode.trimmed() == "SYSTEM")
         return { false, true, "The SYSTEM user code is RESERVED", Focus::UserCode };
-    if (!sli_LogIn(xUserCode, xUserPswd, gDBaseRecID, QString(), QString()))
-        return { false, true, gErrorMsg, Focus::None };
+    if (!sli_LogIn(xUserCode, xUserPswd, gDBaseRecID, QString(), QString())) {
+        // A wrong password is typed again; another refusal is of the user.
+        const Focus retry = gErrorMsg == QLatin1String("Password INVALID") ? Focus::Password : Focus::UserCode;
+        return { false, true, gErrorMsg, retry };
+    }
     if (xUserPswd.trimmed() == sli_DefaultPassword() && !askNewPassword())
         return { false, false, QString(), Focus::UserCode };
     if (PasswordExpired() && !askNewPassword())

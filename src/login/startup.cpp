@@ -7,16 +7,28 @@
 #include "session/settings.h"
 #include <cstdio>
 
+namespace {
+std::function<bool(const QStringList &)> g_settingsMissing;
+}
+
+void StartUp_SetSettingsMissing(std::function<bool(const QStringList &looked)> handler)
+{
+    g_settingsMissing = std::move(handler);
+}
+
 bool StartUp_Run(const std::function<bool()> &logIn)
 {
     sfslv_InitSystem();
 
     if (!sfg_ReadSysReg()) {
-        // No window, as on the workstation; but say where the file was looked for.
+        // Say where the file was looked for; the desktop program also offers
+        // the demo workstation, and goes on with it when it is chosen.
+        const QStringList looked = sfg_SettingsFileCandidates();
         std::fprintf(stderr, "The workstation settings file was not found. Looked for:\n");
-        for (const QString &path : sfg_SettingsFileCandidates())
+        for (const QString &path : looked)
             std::fprintf(stderr, "  %s\n", qPrintable(path));
-        return false;
+        if (!g_settingsMissing || !g_settingsMissing(looked) || !sfg_ReadSysReg())
+            return false;
     }
     if (!TcData::instance().ConnectDB_Common())
         return false;

@@ -26,6 +26,14 @@ QString databaseWords(const DbConnection &connection, const RunContext &context)
 {
     return (isStaging(connection, context) ? "the staging database " : "the database ") + connection.databaseName();
 }
+
+// A run refused or stopped by its input is an error of the form: its window
+// names the form by code and caption.
+void showRefusal(const RunMember &member, const QString &text)
+{
+    const QString caption = member.exportLayout().title;
+    sfg_RefusalDlg(member.formCode() + (caption.isEmpty() ? QString() : ' ' + caption), text);
+}
 }
 
 RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunDisplay &display, const RunContext &context)
@@ -35,6 +43,9 @@ RunCore::RunCore(RunMember &member, RowSource &source, BatchTarget &target, RunD
     , m_display(display)
     , m_context(context)
 {
+    // A failed batch names the run in its error window and file.
+    const QString caption = member.exportLayout().title;
+    m_target.setRunName(member.formCode() + (caption.isEmpty() ? QString() : ' ' + caption));
     // A failed batch is saved under the run's folders.
     if (!context.sqlPath.isEmpty() || !context.tempPath.isEmpty())
         m_target.setErrorFile(BatchTarget::errorFileIn(m_target.database(), context.sqlPath, context.tempPath));
@@ -81,7 +92,7 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
 
     if (!m_source.open()) {
         summary.stopReason = m_source.error();
-        sfg_MessageDlg(summary.stopReason, 0);
+        showRefusal(m_member, summary.stopReason);
         return RunSummary::Outcome::SourceFailed;
     }
     summary.rowsRead = std::max<qint64>(0, m_source.count());
@@ -196,7 +207,7 @@ bool RunCore::commitWhole(RunSummary &summary)
                                  .arg(summary.rowsFailed)
                                  .arg(summary.rowsRead)
                                  .arg(m_member.recordsNoun());
-        sfg_MessageDlg(summary.stopReason, 0);
+        showRefusal(m_member, summary.stopReason);
         return false;
     }
     if (m_target.commitGroup()) {
@@ -207,7 +218,7 @@ bool RunCore::commitWhole(RunSummary &summary)
     }
     m_uncommitted = 0;
     summary.stopReason = "The run could not be committed: " + m_target.lastError() + "\nNothing was changed.";
-    sfg_MessageDlg(summary.stopReason, 0);
+    showRefusal(m_member, summary.stopReason);
     return false;
 }
 
@@ -239,7 +250,7 @@ bool RunCore::claimDatabase(RunSummary &summary)
             + (readers ? QStringLiteral("reading ") : isStaging(db, context) ? QStringLiteral("loading ") : QStringLiteral("writing to "))
             + databaseWords(db, context) + ": " + heldBy + ". Nothing was changed; run " + m_member.formCode()
             + " again when it has finished.";
-        sfg_MessageDlg(summary.stopReason, 0);
+        showRefusal(m_member, summary.stopReason);
         m_lock.release();
         return false;
     };
@@ -291,7 +302,7 @@ bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContex
         return false;
     }
     summary.stopReason = told + " Run it again with --again to import it a second time.";
-    sfg_MessageDlg(summary.stopReason, 0);
+    showRefusal(m_member, summary.stopReason);
     summary.outcome = RunSummary::Outcome::Refused;
     return false;
 }
@@ -363,7 +374,7 @@ bool RunCore::inputFits(RunSummary &summary, qint64 *records)
         }
         if (!m_source.error().isEmpty() || !m_source.open()) {
             summary.stopReason = m_source.error();
-            sfg_MessageDlg(summary.stopReason, 0);
+            showRefusal(m_member, summary.stopReason);
             return false;
         }
         shape = &read;
@@ -411,7 +422,7 @@ bool RunCore::inputFits(RunSummary &summary, qint64 *records)
     }
     summary.stopReason = "This is not " + withArticle(layout.title) + " file (" + layout.file + "): " + found
         + " Nothing was changed.";
-    sfg_MessageDlg(summary.stopReason, 0);
+    showRefusal(m_member, summary.stopReason);
     return false;
 }
 
@@ -670,7 +681,7 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         return ended(RunSummary::Outcome::Stopped);
     if (!m_source.error().isEmpty()) {
         summary.stopReason = m_source.error();
-        sfg_MessageDlg(summary.stopReason, 0);
+        showRefusal(m_member, summary.stopReason);
         return RunSummary::Outcome::Stopped;
     }
     if (total < 0)

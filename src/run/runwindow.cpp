@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +59,12 @@ TRunWindow::TRunWindow(const QString &formCode, const QString &caption, const QS
     m_statusBar->addPanel(400, statusTitle);
     m_statusBar->addPanel(200, QString(), StatusPanelBar::Style::Progress);
     m_statusBar->setProgressRange(kProgressPanel, 0, 100);
+    // A message longer than its panel is read whole: its tooltip, or a click
+    // that opens it in a window (where a path in it can be selected).
+    connect(m_statusBar, &StatusPanelBar::clicked, this, [this](int panel) {
+        if (panel == kMessagePanel)
+            showWholeMessage();
+    });
     outer->addWidget(m_statusBar);
     setWidget(body);
 }
@@ -85,10 +92,17 @@ void TRunWindow::addFileRow(QGridLayout *grid, int row, int boxWidth)
     fileLabel->setBuddy(m_edCSVFile);
     m_chooseFile = m_edCSVFile->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     m_chooseFile->setObjectName("edCSVFileButton");
-    grid->addWidget(m_edCSVFile, row, 1);
+    m_chooseFile->setToolTip("Choose the IQ export file");
+    // The box and its button apart, whatever spacing the grid has.
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(10);
+    box->addWidget(m_edCSVFile, 1);
     m_btnLoadCSV = new QPushButton("Load CSV File");
     m_btnLoadCSV->setObjectName("btnLoadCSV");
-    grid->addWidget(m_btnLoadCSV, row, 2);
+    m_btnLoadCSV->setToolTip("Load the chosen file into the window (F5)");
+    box->addWidget(m_btnLoadCSV);
+    grid->addLayout(box, row, 1, 1, 2);
     connect(m_chooseFile, &QAction::triggered, this, &TRunWindow::edCSVFileClickBtn);
     connect(m_btnLoadCSV, &QPushButton::clicked, this, &TRunWindow::btnLoadCSVClick);
 }
@@ -99,7 +113,31 @@ QString TRunWindow::fileToLoad()
         return QString();
     resetMessage();
     const QString path = m_edCSVFile->text();
-    return path.trimmed().isEmpty() ? QString() : path;
+    if (path.trimmed().isEmpty()) {
+        // Nothing to load yet: what comes first.
+        showMessage("Info", "Choose the IQ export file first: the folder button in the file box; then Load CSV "
+                            "File (F5)");
+        return QString();
+    }
+    return path;
+}
+
+void TRunWindow::fileChosen(const QString &path, const QString &thenWhat)
+{
+    m_edCSVFile->setText(path);
+    resetMessage();
+    showMessage("Info", "Next: Load CSV File (F5) loads " + QFileInfo(path).fileName()
+                    + (thenWhat.isEmpty() ? QString() : "; then " + thenWhat));
+}
+
+void TRunWindow::showWholeMessage()
+{
+    if (m_message.trimmed().isEmpty())
+        return;
+    if (m_messageKind == "Error")
+        sfg_RefusalDlg(m_formCode + ' ' + windowTitle(), m_message);
+    else
+        sfg_MessageDlg(m_message, 0);
 }
 
 void TRunWindow::addExit()
@@ -187,10 +225,17 @@ void TRunWindow::closeEvent(QCloseEvent *event)
 
 bool TRunWindow::percentShown() const { return m_statusBar->panel(kProgressPanel).percentShown; }
 
-void TRunWindow::resetMessage() { sfg_ResetStatusBar(m_statusBar, kMessagePanel); }
+void TRunWindow::resetMessage()
+{
+    m_message.clear();
+    m_messageKind.clear();
+    sfg_ResetStatusBar(m_statusBar, kMessagePanel);
+}
 
 void TRunWindow::showMessage(const QString &kind, const QString &text)
 {
+    m_message = text;
+    m_messageKind = kind;
     sfg_DisplayBar(kind, text, m_statusBar, kMessagePanel);
 }
 

@@ -47,6 +47,12 @@ public:
     virtual void btnLoadCSVClick() = 0;
     // "Exit", Esc: closes the window.
     void dxExitClick();
+    // The message of panel 1 in full (its kind: "Info", "Msg", "Error"), as
+    // a click on the panel shows it; empty at rest.
+    QString message() const { return m_message; }
+    QString messageKind() const { return m_messageKind; }
+    // A click on panel 1: the whole message in a window (an error as an error).
+    void showWholeMessage();
 
 protected:
     TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent);
@@ -63,8 +69,12 @@ protected:
     bool allOrNothingChosen() const;
     QLineEdit *edCSVFile() const { return m_edCSVFile; }
     // A load's first steps: nothing while a run goes, else panel 1 back to
-    // rest. The file box's text; empty when there is nothing to load.
+    // rest. The file box's text; empty when there is nothing to load (panel 1
+    // then says to choose a file first).
     QString fileToLoad();
+    // A file chosen: into the box, and panel 1 says what comes next (Load
+    // CSV File, then `thenWhat` when given).
+    void fileChosen(const QString &path, const QString &thenWhat);
     QAction *chooseFileAction() const { return m_chooseFile; }
     QPushButton *loadButton() const { return m_btnLoadCSV; }
     // A label in bold.
@@ -116,6 +126,8 @@ private:
     QLabel *m_rowCounter = nullptr;
     QCheckBox *m_allOrNothing = nullptr;
     QString m_formCode;
+    QString m_message;       // panel 1's message and its kind
+    QString m_messageKind;
     bool m_shown = false;
     bool m_running = false;
     RunSummary m_lastSummary;

@@ -47,6 +47,11 @@ public:
     // rolled back: saved and reported as a failure of execute() is.
     void reportFailure(const QStringList &statements);
 
+    // The run the batches belong to ("IQC101 Department Master"): named in
+    // the error window and the error file of a failure.
+    void setRunName(const QString &name) { m_runName = name; }
+    QString runName() const { return m_runName; }
+
     // Failures are still rolled back and saved, but show no window.
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool quiet() const { return m_quiet; }
@@ -65,4 +70,5 @@ private:
     qint64 m_failed = 0;
     QString m_lastError;
     QString m_errorFile;
+    QString m_runName;
 };

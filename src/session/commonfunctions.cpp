@@ -258,6 +258,12 @@ void sfg_MessageDlg(const QString &sMessage, int xTimer)
     sfg_ProcessMessages();
 }
 
+void sfg_RefusalDlg(const QString &xForm, const QString &sMessage)
+{
+    dialogs().showRefusal(xForm, sMessage);
+    sfg_ProcessMessages();
+}
+
 bool sfg_QuestionDlg(const QString &xTitle, const QString &xMessage)
 {
     const bool answer = dialogs().askQuestion(xTitle, xMessage);

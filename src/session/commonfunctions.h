@@ -45,6 +45,8 @@ bool sfg_GetErrorMessage(int xErrorNo);
 void sfg_ErrorDlg(const QString &xErrorNo, const QString &xMessage, const QString &xPrgName,
                   const QString &xRoutine);
 void sfg_MessageDlg(const QString &sMessage, int xTimer);
+// A refusal of a form ("IQC101 Department Master"): the message window as an error.
+void sfg_RefusalDlg(const QString &xForm, const QString &sMessage);
 bool sfg_QuestionDlg(const QString &xTitle, const QString &xMessage);
 void sfg_AccessDlg(const QString &xErrorNo, const QString &xPrgName, const QString &xRoutine, int xLeft);
 

@@ -24,6 +24,11 @@ public:
     virtual void showError(const ErrorReport &report) = 0;
     // The message window (TfrmCMN003); timerMs > 0 closes it by itself.
     virtual void showMessage(const QString &message, int timerMs) = 0;
+    // A run refused, or stopped by its input, before it changed anything (a
+    // file that is not the form's export, another run holding the database):
+    // the message window as an error of the form. A seam without windows
+    // takes it as a message.
+    virtual void showRefusal(const QString &form, const QString &message) { Q_UNUSED(form) showMessage(message, 0); }
     // The yes/no prompt (TfrmCMN004): true for Yes.
     virtual bool askQuestion(const QString &title, const QString &message) = 0;
     // The access window (TfrmCMN008).

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 StatusPanelBar::StatusPanelBar(QWidget *parent)
     : QWidget(parent)
@@ -155,6 +157,27 @@ int StatusPanelBar::panelAt(const QPoint &pos) const
         if (panelRect(i).contains(pos))
             return i;
     return -1;
+}
+
+void StatusPanelBar::setPanelToolTip(int index, const QString &text)
+{
+    if (hasPanel(index))
+        m_panels[index].toolTip = text;
+}
+
+bool StatusPanelBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int index = panelAt(help->pos());
+        const QString text = hasPanel(index) ? m_panels[index].toolTip : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this, panelRect(index));
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void StatusPanelBar::mousePressEvent(QMouseEvent *event)

@@ -29,6 +29,7 @@ public:
         int progressPosition = 0;
         bool percentShown = false;   // the percentage written over the bar
         QString format;        // date or time format of a live panel
+        QString toolTip;       // shown when the mouse rests on the panel
     };
 
     // Draws an owner-drawn panel: the bar, the panel's index, the painter
@@ -53,6 +54,10 @@ public:
     void setPanelStyle(int index, Style style);
     int panelWidth(int index) const;
     void setPanelWidth(int index, int width);
+
+    // The text shown when the mouse rests on a panel (a message longer
+    // than its panel is read so); empty for none.
+    void setPanelToolTip(int index, const QString &text);
 
     // Panel 1 as a button panel: the message panels are numbered one up.
     void setButtonPanel(bool on);
@@ -79,6 +84,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refreshClock();

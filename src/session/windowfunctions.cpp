@@ -119,6 +119,8 @@ void sfg_DisplayBar(const QString &xType, const QString &xMsg, StatusPanelBar *b
         gStatusType[slot] = xType;
     }
     bar->setPanelStyle(panel, StatusPanelBar::Style::OwnerDraw);
+    // The whole message, however narrow the panel.
+    bar->setPanelToolTip(panel, xMsg);
     sfg_ProcessMessages();
 }
 
@@ -126,7 +128,9 @@ void sfg_ResetStatusBar(StatusPanelBar *bar, int xPanel)
 {
     if (!bar)
         return;
-    bar->setPanelStyle(shiftedPanel(bar, xPanel), StatusPanelBar::Style::Text);
+    const int panel = shiftedPanel(bar, xPanel);
+    bar->setPanelStyle(panel, StatusPanelBar::Style::Text);
+    bar->setPanelToolTip(panel, QString());
 }
 
 void sfg_StatusBarDisplay(StatusPanelBar *bar, int panel, QPainter &painter, const QRect &rect)

@@ -25,7 +25,8 @@ TfrmCMN003::TfrmCMN003(QWidget *parent)
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(8);
     auto *pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(makeDialogPicture(DialogPicture::Message, this));
+    m_picture = makeDialogPicture(DialogPicture::Message, this);
+    pictureColumn->addWidget(m_picture);
     pictureColumn->addStretch(1);
     outer->addLayout(pictureColumn);
 
@@ -66,4 +67,14 @@ void TfrmCMN003::fill(const QString &message, int timerMs)
         Timer1->setInterval(timerMs);
         Timer1->start();
     }
+}
+
+void TfrmCMN003::fillRefusal(const QString &form, const QString &message)
+{
+    fill(message, 0);
+    setWindowTitle(form.isEmpty() ? QStringLiteral("System Error") : "System Error - " + form);
+    QLabel *error = makeDialogPicture(DialogPicture::Error, this);
+    m_picture->setPixmap(error->pixmap());
+    delete error;
+    setFixedSize(620, 240);
 }

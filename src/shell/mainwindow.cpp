@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kCascadeStep = 24;   // pixels down and right from one new child window to the next
 TfrmMAIN000 *g_main = nullptr;
 std::function<void()> g_branchSwitch;
 std::function<bool()> g_startUpSteps;
@@ -169,10 +170,19 @@ void TfrmMAIN000::CompanyStatusBarClick()
     FillCompanyStatusBar();
 }
 
-void TfrmMAIN000::placeChild(QWidget *child) const
+void TfrmMAIN000::placeChild(QWidget *child, int cascade) const
 {
-    // Outer widths; the division rounds toward zero.
-    child->move((frameGeometry().width() - child->frameGeometry().width()) / 2, 10);
+    // Outer widths; the division rounds toward zero. A new window steps down
+    // and right of the ones open (kCascadeStep each), back to the top when
+    // the step would take it below the area.
+    int step = cascade;
+    const int room = m_mdi->viewport()->height() - child->frameGeometry().height() - 10;
+    if (room > 0)
+        step = cascade % std::max(1, room / kCascadeStep + 1);
+    else
+        step = 0;
+    child->move((frameGeometry().width() - child->frameGeometry().width()) / 2 + step * kCascadeStep,
+                10 + step * kCascadeStep);
 }
 
 bool TfrmMAIN000::ShowMDIChild(const QString &xFormName, const QString &xTitle)
@@ -203,10 +213,15 @@ bool TfrmMAIN000::ShowMDIChild(const QString &xFormName, const QString &xTitle)
     child->setHintText(QString::number(gFormCount));
     connect(child, &TMDIChildForm::mainButtonsRequested, this, [](const QString &set) { smdi_SetMainButtons(set); });
     connect(child, &TMDIChildForm::closing, this, [](const QString &hint) { smdi_Delete_FormGrid(hint); });
+    int open = 0;   // the windows already open, cascaded over
+    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+        auto *other = qobject_cast<TMDIChildForm *>(w);
+        open += other && !other->isClosing() && !other->isHidden();
+    }
     m_mdi->addSubWindow(child);
     if (!child->testAttribute(Qt::WA_Resized))
         child->adjustSize();
-    placeChild(child);
+    placeChild(child, open);
     child->show();
     smdi_Add_FormGrid(xFormName);
     return false;

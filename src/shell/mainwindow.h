@@ -64,7 +64,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void placeChild(QWidget *child) const;
+    // Top 10, centred; `cascade` steps down and right (the windows open).
+    void placeChild(QWidget *child, int cascade = 0) const;
 
     enum class CloseState { Open, Closing, Closed };
     CloseState m_closeState = CloseState::Open;

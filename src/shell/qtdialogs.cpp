@@ -28,6 +28,14 @@ void QtDialogs::showMessage(const QString &message, int timerMs)
     w.exec();
 }
 
+void QtDialogs::showRefusal(const QString &form, const QString &message)
+{
+    TfrmCMN003 w;
+    w.fillRefusal(form, message);
+    centre(&w);
+    w.exec();
+}
+
 bool QtDialogs::askQuestion(const QString &title, const QString &message)
 {
     TfrmCMN004 w;

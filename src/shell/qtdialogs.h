@@ -8,6 +8,7 @@ class QtDialogs : public DialogSeam
 public:
     void showError(const ErrorReport &report) override;
     void showMessage(const QString &message, int timerMs) override;
+    void showRefusal(const QString &form, const QString &message) override;
     bool askQuestion(const QString &title, const QString &message) override;
     void showAccessDenied(const QString &errorNo, const QString &programName, const QString &routine,
                           int left) override;

@@ -1,5 +1,6 @@
 #include "sysmdi.h"
 #include "session/sessionstate.h"
+#include "session/windowfunctions.h"
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,9 +77,16 @@ void smdi_Close_ALL_MDIForms()
     QList<QPointer<QMdiSubWindow>> children;
     for (QMdiSubWindow *w : area->subWindowList())
         children.append(w);
-    for (const QPointer<QMdiSubWindow> &child : children) {
-        if (child)
-            child->close();
-        smdi_Wait(smdi_CloseIntervalMs);
+    // The pause is between windows: none after the last. The busy pointer
+    // says that the program is closing them meanwhile.
+    if (!children.isEmpty())
+        sfg_SetCursor("BUSY");
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (children[i])
+            children[i]->close();
+        if (i + 1 < children.size())
+            smdi_Wait(smdi_CloseIntervalMs);
     }
+    if (!children.isEmpty())
+        sfg_SetCursor("RESET");
 }

@@ -169,7 +169,7 @@ void TStagingWindow::edCSVFileClickBtn()
     const QString file = sfg_ChooseImportFile(form().table + " Table - CSV Import");
     if (file.isEmpty())
         return;
-    edCSVFile()->setText(file);
+    fileChosen(file, "each line becomes a row of " + form().table);
     sfg_WriteSession_INIFile(form().fileKey, file);
 }
 

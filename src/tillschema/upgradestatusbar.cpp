@@ -30,5 +30,11 @@ void TillUpgradeStatusBar::upgradeFinished(const TillSchemaReport &r)
 {
     if (m_window)
         m_window->setEnabled(true);
-    sfg_DisplayBar(r.succeeded() ? "Info" : "Warn", tb_UpgradeOutcome(r), m_bar, 1);
+    // A failed step stays in view; a completed upgrade is the login's own
+    // business, which goes on (and may still be refused): the panel is free
+    // for what the login says.
+    if (r.succeeded())
+        sfg_ResetStatusBar(m_bar, 1);
+    else
+        sfg_DisplayBar("Warn", tb_UpgradeOutcome(r), m_bar, 1);
 }

@@ -7,6 +7,7 @@
 #include "conversion/conversionwindow.h"
 #include "run/formentry.h"
 #include "session/mdichildform.h"
+#include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
 #include "conversion/formcatalogue.h"
 #include <QAction>
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QSqlDatabase>
+#include <QTableView>
 #include <QToolButton>
 #include <QTest>
 
@@ -33,7 +36,6 @@ struct Texts
     bool delimiterNote;
     bool rowCounter;
     QString processCaption;
-    bool f5ChoosesFile;
 };
 
 const QHash<QString, Texts> &expected()
@@ -42,26 +44,25 @@ const QHash<QString, Texts> &expected()
         { "IQC100",
           { "Stock Master", "Stock Master Conversion", "IQ Table : Stock", "Stock Master Master CSV Import",
             "Deleted Company Records before Importing", "Truncate Table of ALL Records before Importing", true, true,
-            "Import Grid", true } },
+            "Import Grid" } },
         { "IQC101",
           { "Stock Control : Departments", "Stock Control : Department Master", "IQ Table : DEPTMNTS",
             "Department Master CSV Import", "Deleted Company Records before Importing",
-            "Truncate Table of ALL Records before Importing", true, false, "Process", false } },
+            "Truncate Table of ALL Records before Importing", true, false, "Process" } },
         { "IQC200",
           { "Debtors Master", "Debtors Master Conversion", "IQ Table : Debtors", "Debtors Master CSV Import",
             "Deleted Debtor Records before Importing", "Truncate Debtors Table before Importing", false, true,
-            "Process", false } },
+            "Process" } },
         { "IQC201",
           { "Debtors : Transactions", "Debtors : Transactions (DEBTxan)", "IQ Table : DebtTran",
-            "Debtor Txans CSV Import", "", "Truncate DEBTxan before Importing Data", false, false, "Process", false } },
+            "Debtor Txans CSV Import", "", "Truncate DEBTxan before Importing Data", false, false, "Process" } },
         { "IQC300",
           { "IQ Conversion : Creditors Master", "Creditors Master Conversion", "IQ Table : Creditrs",
             "Creditors Master CSV Import", "Deleted Creditor Records before Importing",
-            "Truncate Creditors Table before Importing", false, true, "Process", false } },
+            "Truncate Creditors Table before Importing", false, true, "Process" } },
         { "IQC301",
           { "Creditors : Transactions (CRDTxans)", "Creditors : Transactions (CRDTxans)", "IQ Table : CredTxan",
-            "Creditor Txans CSV Import", "", "Truncate CRDTxan before Importing Data", false, false, "Process",
-            false } },
+            "Creditor Txans CSV Import", "", "Truncate CRDTxan before Importing Data", false, false, "Process" } },
     };
     return texts;
 }
@@ -143,19 +144,34 @@ private slots:
             QCOMPARE(form->defaultClearing, ClearOption::None);
         }
 
-        // The chooser's title; F5 opens it, or loads the file named.
+        // The chooser's title; once a file is chosen, panel 1 says what
+        // comes next.
         ws->dialogs().files << "/data/iq/" + form->layout.file;
         w->findChild<QAction *>("edCSVFileButton")->trigger();
         auto files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 1);
         QCOMPARE(files[0].title, t.dialogTitle);
         QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(), "/data/iq/" + form->layout.file);
+        QCOMPARE(gStatusType1, QString("Info"));
+        QCOMPARE(gStatusMsg1, "Next: Load CSV File (F5) loads " + form->layout.file + "; then " + t.processCaption
+                     + " (F10) converts it");
+        // F5 is Load CSV File in every window: with no file named it opens
+        // no chooser and says what comes first.
         w->findChild<QLineEdit *>("edCSVFile")->clear();
         ws->dialogs().files << "/data/iq/again.txt";
         w->findChild<QAction *>("acImportCSV")->trigger();
-        QCOMPARE(ws->dialogs().ofKind("file").size(), t.f5ChoosesFile ? 2 : 1);
-        QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(),
-                 t.f5ChoosesFile ? QString("/data/iq/again.txt") : QString());
+        QCOMPARE(ws->dialogs().ofKind("file").size(), 1);
+        QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(), QString());
+        QVERIFY2(gStatusMsg1.startsWith("Choose the IQ export file first"), qPrintable(gStatusMsg1));
+        // Process with nothing loaded: what to load first.
+        w->findChild<QAction *>("acProcess")->trigger();
+        QCOMPARE(gStatusType1, QString("Error"));
+        QCOMPARE(gStatusMsg1, "No data loaded: load " + form->layout.file + " first (Load CSV File, F5)");
+        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
+        // The grid's columns are headed by the field numbers.
+        auto *grid = w->findChild<QTableView *>("grdImport");
+        QVERIFY(grid->horizontalHeader()->isVisible());
+        QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("1"));
     }
 };
 

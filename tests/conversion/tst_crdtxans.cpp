@@ -124,9 +124,7 @@ private slots:
         QCOMPARE(s.failedRows, QList<qint64>{ 3 });
         QCOMPARE(rows("SELECT Account FROM CRDTxans ORDER BY RecID"), QStringList({ "C1", "C2" }));
         QVERIFY(ws->dialogs().ofKind("error").value(0).text.contains("Conversion failed when converting"));
-        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
-        QVERIFY(failed.open(QIODevice::ReadOnly));
-        QVERIFY(failed.readAll().startsWith("INSERT INTO CRDTxans ( [CO], [Branch], [Account], [SubAccount]"));
+        QVERIFY(errorBatch(gSQLPath + "SQLError-Salvern.TXT").startsWith("INSERT INTO CRDTxans ( [CO], [Branch], [Account], [SubAccount]"));
     }
 
     // Truncate empties the transactions of every company, take-ons

@@ -198,9 +198,7 @@ private slots:
         const auto errors = ws->dialogs().ofKind("error");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].text.contains("Error converting data type nvarchar to float."), qPrintable(errors[0].text));
-        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
-        QVERIFY(failed.open(QIODevice::ReadOnly));
-        const QByteArray batch = failed.readAll();
+        const QByteArray batch = errorBatch(gSQLPath + "SQLError-Salvern.TXT");
         QVERIFY(batch.startsWith("INSERT INTO DEBMaster ( [CO], [Branch], [Account]"));
         QVERIFY(batch.contains("'5O00'"));
         QVERIFY(batch.contains("INSERT INTO DEBBalance"));

@@ -155,9 +155,7 @@ private slots:
         QCOMPARE(s.failedRows, QList<qint64>{ 3 });
         QCOMPARE(rows("SELECT Account FROM DEBTxan ORDER BY RecID"), QStringList({ "D1", "D2" }));
         QVERIFY(ws->dialogs().ofKind("error").value(0).text.contains("String or binary data would be truncated."));
-        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
-        QVERIFY(failed.open(QIODevice::ReadOnly));
-        QVERIFY(failed.readAll().startsWith("INSERT INTO DEBTxan ( [CO], [Branch], [DebtorType]"));
+        QVERIFY(errorBatch(gSQLPath + "SQLError-Salvern.TXT").startsWith("INSERT INTO DEBTxan ( [CO], [Branch], [DebtorType]"));
     }
 
     // Truncate empties the transactions of every company; nothing else is

@@ -134,17 +134,20 @@ private slots:
         QCOMPARE(control<QToolButton>(w, "dxExit")->text(), QString("Exit"));
     }
 
-    // F5 chooses the file (it does not load it).
-    void f5ChoosesTheFile()
+    // F5 loads the file named, as in every conversion window; the file box's
+    // button chooses it.
+    void f5LoadsTheFile()
     {
         TConversionWindow *w = openWindow();
-        ws->dialogs().files << "/data/iq/STOCK.TXT";
-        QTest::keyClick(control<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
+        ws->dialogs().files << sampleFile();
+        control<QLineEdit>(w, "edCSVFile")->actions().first()->trigger();
         const auto files = ws->dialogs().ofKind("file");
         QCOMPARE(files.size(), 1);
         QCOMPARE(files[0].title, QString("Stock Master Master CSV Import"));
-        QCOMPARE(control<QLineEdit>(w, "edCSVFile")->text(), QString("/data/iq/STOCK.TXT"));
         QCOMPARE(w->gridModel()->recordCount(), 0);
+        QTest::keyClick(control<QLineEdit>(w, "edCSVFile"), Qt::Key_F5);
+        QCOMPARE(ws->dialogs().ofKind("file").size(), 1);
+        QCOMPARE(w->gridModel()->recordCount(), 12);
     }
 
     // Shown just before midnight, run just after: the prices start on the

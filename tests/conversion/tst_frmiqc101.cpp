@@ -214,11 +214,12 @@ private slots:
         QCOMPARE(w->gridModel()->recordCount(), 0);
         QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::Text);
 
-        // No file name: nothing happens.
+        // No file name: nothing is loaded; panel 1 says what comes first.
         load(w, fixture("deptmnts.txt"));
         load(w, "   ");
         QCOMPARE(w->gridModel()->recordCount(), 8);
-        QCOMPARE(w->StatusBar1()->panelStyle(1), StatusPanelBar::Style::Text);
+        QCOMPARE(gStatusType1, QString("Info"));
+        QVERIFY2(gStatusMsg1.startsWith("Choose the IQ export file first"), qPrintable(gStatusMsg1));
     }
 
     void processConvertsTheFile()
@@ -263,7 +264,8 @@ private slots:
         part<QRadioButton>(w, "rbTruncate")->setChecked(true);
         part<QToolButton>(w, "dxProcess")->click();
         QCOMPARE(w->lastOutcome(), RunSummary::Outcome::NoData);
-        QCOMPARE(gStatusMsg1, QString("No data loaded"));
+        // What to do first: the export to load.
+        QCOMPARE(gStatusMsg1, QString("No data loaded: load DEPTMNTS.TXT first (Load CSV File, F5)"));
         QCOMPARE(gStatusType1, QString("Error"));
         QVERIFY(ws->dialogs().ofKind("question").isEmpty());
         QCOMPARE(departments(), QStringList{ "KEEP" });

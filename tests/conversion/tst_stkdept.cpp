@@ -173,9 +173,7 @@ private slots:
         QCOMPARE(column("DeptCode"), QStringList({ "D2", "D1" }));
         QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
         QCOMPARE(shown.messages, QStringList{ "Info: Importing CSV Data....." });
-        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
-        QVERIFY(failed.open(QIODevice::ReadOnly));
-        QVERIFY(failed.readAll().startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
+        QVERIFY(errorBatch(gSQLPath + "SQLError-Salvern.TXT").startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
     }
 
     // Without the server's date no department is written undated.

@@ -308,9 +308,7 @@ private slots:
         QCOMPARE(shown.messages, QStringList{ "Info: Importing Stock CSV Data....." });
         QCOMPARE(shown.counters.last(), QString("Importing : 2/6"));
         QCOMPARE(ws->dialogs().ofKind("error").size(), 1);
-        QFile failed(gSQLPath + "SQLError-Salvern.TXT");
-        QVERIFY(failed.open(QIODevice::ReadOnly));
-        QVERIFY(failed.readAll().startsWith(("INSERT INTO " + table + " ( [CO], [Branch], ").toUtf8()));
+        QVERIFY(errorBatch(gSQLPath + "SQLError-Salvern.TXT").startsWith(("INSERT INTO " + table + " ( [CO], [Branch], ").toUtf8()));
     }
 
     void completedRun()

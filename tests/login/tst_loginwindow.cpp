@@ -109,7 +109,7 @@ private slots:
                                                 << "The SYSTEM user code is RESERVED" << Focus::UserCode;
         QTest::newRow("SYSTEM, wrong password") << "Demo Company" << " SYSTEM " << "WRONG"
                                                 << "The SYSTEM user code is RESERVED" << Focus::UserCode;
-        QTest::newRow("unknown user") << "Demo Company" << "NOBODY" << "X" << "The User Code is INVALID" << Focus::None;
+        QTest::newRow("unknown user") << "Demo Company" << "NOBODY" << "X" << "The User Code is INVALID" << Focus::UserCode;
     }
     void okChecksInOrder()
     {
@@ -176,6 +176,14 @@ private slots:
         if (!box.isEmpty()) {
             QCOMPARE(boxes[0].title, QString("Log-in Process"));
             QCOMPARE(boxes[0].text, box);
+        }
+        // A wrong password is typed again over the old one, selected; after
+        // another refusal the user code is next.
+        if (status == "Password INVALID") {
+            QCOMPARE(w.focusWidget(), w.edUserPswd);
+            QCOMPARE(w.edUserPswd->selectedText(), password);
+        } else {
+            QCOMPARE(w.focusWidget(), w.edUserCode);
         }
         w.btnCancel->click();
     }

@@ -116,11 +116,8 @@ class TestCommitGroups : public QObject
         return readColumn(db(name), "SELECT CAST(RecID AS TEXT) || ':' || Code || ':' || Note FROM T1 ORDER BY RecID")
             + readColumn(db(name), "SELECT CAST(RecID AS TEXT) || ':' || Code FROM T2 ORDER BY RecID");
     }
-    QByteArray errorFile()
-    {
-        QFile f(gSQLPath + "SQLError-Salvern.TXT");
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    // The failed batch (without the heading of when and why it failed).
+    QByteArray errorFile() { return errorBatch(gSQLPath + "SQLError-Salvern.TXT"); }
 
 private slots:
     void init()

@@ -2,11 +2,15 @@
 // against real SQLite files and the real ODBC driver manager.
 #include "platform/sqlite/serverclock.h"
 #include "session/commonfunctions.h"
+#include "session/batchtarget.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
 #include <QFile>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
 
@@ -15,6 +19,14 @@ QString readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<missing>");
+}
+// An error file without its heading comments: the batch as it was sent.
+QString batchOf(const QString &file)
+{
+    QStringList lines = file.split("\r\n");
+    while (!lines.isEmpty() && lines.first().startsWith("-- "))
+        lines.removeFirst();
+    return lines.join("\r\n");
 }
 }
 
@@ -213,7 +225,13 @@ private slots:
         QCOMPARE(rec.last().routine, QString("slv_ExecSQL"));
         QVERIFY(gErrorMsg.contains("NoSuchTable"));
         const QString file = readFile(gSQLPath + "SQLError-Salvern.TXT");
-        QCOMPARE(file, QString("INSERT INTO T1 ([Code], [Note]) VALUES ('A', '1') ;\r\n"
+        // Above the batch: when and where it failed, and the database's error.
+        const QStringList heading = file.split("\r\n").mid(0, 2);
+        QVERIFY2(QRegularExpression("^-- \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d failed on company\\.db; the batch was rolled back$")
+                     .match(heading.value(0)).hasMatch(),
+                 qPrintable(file));
+        QVERIFY2(heading.value(1).startsWith("-- ") && heading.value(1).contains("NoSuchTable"), qPrintable(file));
+        QCOMPARE(batchOf(file), QString("INSERT INTO T1 ([Code], [Note]) VALUES ('A', '1') ;\r\n"
                                "INSERT INTO T1 ([Code], [Note]) VALUES ('B', '2') ;\r\n"
                                "INSERT INTO NoSuchTable ([Code]) VALUES ('C') ;\r\n"));
         TgData::instance().Salvern.close();
@@ -225,8 +243,56 @@ private slots:
         QVERIFY(!TgData::instance().slv_ExecSQL(1));
         const QString second = readFile(gSQLPath + "SQLError-Salvern.TXT");
         QVERIFY(!second.contains("TopSecret"));
-        QVERIFY(second.startsWith("UPDATE SYSUSER SET USERPSWD = '********', Missing = 'd'"));
+        QVERIFY(batchOf(second).startsWith("UPDATE SYSUSER SET USERPSWD = '********', Missing = 'd'"));
         QVERIFY(!second.contains("NoSuchTable"));
+    }
+
+    // A database another program holds: the error window keeps the routine's
+    // message and names, under it, the run and the database; it says what to
+    // do next and where the batch is saved. The file says when, and why.
+    void lockedDatabaseSaysWhatToDo()
+    {
+        ScopedRecorder rec;
+        // Another connection writes and holds the lock; this one waits for none.
+        QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        holder.setDatabaseName(companyDb);
+        QVERIFY(holder.open());
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec("BEGIN IMMEDIATE"));
+        QVERIFY(hold.exec("INSERT INTO T1 (Code) VALUES ('HELD')"));
+        QVERIFY(QSqlQuery(TgData::instance().Salvern.database()).exec("PRAGMA busy_timeout = 0"));
+
+        BatchTarget company(BatchTarget::Database::Company);
+        company.setRunName("IQC101 Department Master");
+        QVERIFY(!company.execute({ "INSERT INTO T1 ([Code]) VALUES ('X') ;" }));
+        hold.exec("ROLLBACK");
+        hold = QSqlQuery();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase("holder");
+
+        const RecordingDialogs::Entry e = rec.last();
+        QCOMPARE(e.kind, QString("error"));
+        QCOMPARE(e.errorNo, QString("900001"));
+        QCOMPARE(e.programName, QString("DataSLV"));
+        QCOMPARE(e.routine, QString("slv_ExecSQL"));
+        QVERIFY2(e.text.startsWith("SQL Error on Command[1] : \n"), qPrintable(e.text));
+        QVERIFY2(e.text.contains("database is locked"), qPrintable(e.text));
+        QVERIFY2(e.text.endsWith("\n\nRun: IQC101 Department Master\nDatabase: company.db"), qPrintable(e.text));
+        QVERIFY2(e.comment.contains("Another program is using the database: wait until it has finished (or close "
+                                    "it), then run IQC101 Department Master again."),
+                 qPrintable(e.comment));
+        const QString path = QDir::toNativeSeparators(gSQLPath + "SQLError-Salvern.TXT");
+        QCOMPARE(e.logMessage, "The failed batch is saved in " + path);
+        const QStringList lines = readFile(gSQLPath + "SQLError-Salvern.TXT").split("\r\n");
+        QVERIFY2(lines.value(0).endsWith(" failed on company.db, run IQC101 Department Master; the batch was rolled back"),
+                 qPrintable(lines.join('|')));
+        QVERIFY2(lines.value(1).startsWith("-- ") && lines.value(1).contains("database is locked"), qPrintable(lines.join('|')));
+        QCOMPARE(lines.value(2), QString("INSERT INTO T1 ([Code]) VALUES ('X') ;"));
+        // Nothing of it was written, and the session's fields are consumed.
+        TgData::instance().Salvern.close();
+        QVERIFY(readColumn(companyDb, "SELECT Code FROM T1").isEmpty());
+        QVERIFY(gErrorComment.isEmpty() && gErrorLogMsg.isEmpty());
     }
 
     void secondBufferLeavesFirst()
@@ -253,11 +319,11 @@ private slots:
         QVERIFY(!TtData::instance().til_ExecSQL());
         QCOMPARE(rec.last().programName, QString("DataTIL"));
         QVERIFY(rec.last().text.startsWith("SQL Error on Command : \n"));
-        QVERIFY(readFile(gSQLPath + "SQLError-TIL.TXT").startsWith("INSERT INTO Nowhere"));
+        QVERIFY(batchOf(readFile(gSQLPath + "SQLError-TIL.TXT")).startsWith("INSERT INTO Nowhere"));
         sfg_AddSQL("INSERT INTO Elsewhere ([A]) VALUES ('1')", "NEW");
         QVERIFY(!TnData::instance().vpn_ExecSQL());
         QCOMPARE(rec.last().programName, QString("DataVPN"));
-        QVERIFY(readFile(gTempPath + "SQLError.SQL").startsWith("INSERT INTO Elsewhere"));
+        QVERIFY(batchOf(readFile(gTempPath + "SQLError.SQL")).startsWith("INSERT INTO Elsewhere"));
     }
 
     void serverDate_data()

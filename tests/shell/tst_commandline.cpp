@@ -185,8 +185,8 @@ private slots:
 
         QFile failed(home + "/SQL/SQLError-Salvern.TXT");
         QCOMPARE(failed.exists(), !kept.isEmpty());
-        if (failed.open(QIODevice::ReadOnly))
-            QVERIFY(failed.readAll().startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
+        if (failed.exists())
+            QVERIFY(errorBatch(failed.fileName()).startsWith("INSERT INTO STKDept ( [CO], [DeptCode]"));
     }
 
     // A run changes nothing until it commits rows: the clearing goes with
@@ -442,6 +442,68 @@ private slots:
         QCOMPARE(lines[1], QString("see iqconvert convert --help"));
         QVERIFY(r.out.isEmpty());
         QVERIFY(!QFile::exists(home + "/Session"));   // nothing started
+    }
+
+    // One table of exit statuses: 0 done, 1 a run or file failed, 2 wrong
+    // usage (every wrong option value), 3 start-up or login failed, with no
+    // summary line. --help shows the same table. (One demo for all cases.)
+    void exitStatuses()
+    {
+        struct Case
+        {
+            const char *name;
+            QStringList arguments;
+            QString password;
+            int exit;
+            bool summary;
+        };
+        const QList<Case> cases{
+            { "0 done", { "convert", "IQC101", "DEPTMNTS.TXT" }, "DEMO", 0, true },
+            { "1 not the form's file", { "convert", "IQC101", "STOCK.TXT" }, "DEMO", 1, true },
+            { "2 --from no date", { "process", "IQC140", "--from", "2024/02/30" }, "DEMO", 2, false },
+            { "2 --from no date at all", { "process", "IQC410", "--from", "soon" }, "DEMO", 2, false },
+            { "2 --doc-type", { "process", "IQC140", "--doc-type", "orders" }, "DEMO", 2, false },
+            { "2 --clear", { "load", "IQC122", "IQSTOCTRAN.TXT", "--clear", "delete" }, "DEMO", 2, false },
+            { "2 --demo and --settings", { "upgrade-till", "--demo" }, "DEMO", 2, false },
+            { "3 login refused", { "convert", "IQC101", "DEPTMNTS.TXT" }, "WRONG", 3, false },
+        };
+        for (Case c : cases) {
+            for (QString &a : c.arguments)
+                if (a.endsWith(".TXT"))
+                    a = demo + "/samples/" + a;
+            const Run r = program(c.arguments + login(), c.password);
+            QVERIFY2(r.exit == c.exit, qPrintable(QString(c.name) + ": exit " + QString::number(r.exit) + "\n" + r.err));
+            QVERIFY2(!r.out.isEmpty() == c.summary, c.name);
+            if (c.exit == 2)
+                QVERIFY2(r.err.startsWith("iqconvert: "), qPrintable(QString(c.name) + ": " + r.err));
+        }
+
+        for (const QStringList &asked : { QStringList{ "--help" }, QStringList{ "convert", "--help" } }) {
+            const Run help = program(asked);
+            QCOMPARE(help.exit, 0);
+            for (const char *line : { "Exit status:\n", "\n  0  done: ", "\n  1  a run or a file failed: ",
+                                      "\n  2  wrong usage: ", "\n  3  start-up or login failed: " })
+                QVERIFY2(help.out.contains(QLatin1String(line)), line);
+        }
+    }
+
+    // --demo on a command: the demo workstation of the user's data folder
+    // (made when missing), its user and password unless others are given.
+    void demoOnACommand()
+    {
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
+        const QString ownDemo = path("data") + "/iqconvert/demo";
+        const Run r = program({ "convert", "IQC101", departments, "--demo", "--home", home });
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        QVERIFY2(r.exit == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains("Demo workstation created in " + ownDemo), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Logged in to Demo Company as DEMO"), qPrintable(r.err));
+        QCOMPARE(readColumn(ownDemo + "/company.db", "SELECT DeptCode FROM STKDept ORDER BY RecID"), firstFields(departments));
+        QVERIFY(departmentsKept().isEmpty());   // not the other demo's
     }
 
     void helpForEveryCommand_data()

@@ -226,8 +226,10 @@ private slots:
 
     void badDate()
     {
+        // A wrong option value is wrong usage: nothing starts.
         const ProgramRun r = run({ "process", "IQC140", "--from", "2024/02/30" });
-        QCOMPARE(r.exit, 1);
+        QCOMPARE(r.exit, 2);
+        QVERIFY2(r.err.startsWith("iqconvert: --from 2024/02/30 is not a date"), qPrintable(r.err));
         QCOMPARE(company("SELECT count(*) FROM STKGRVHead"), QStringList{ "0" });
     }
 };

@@ -1,5 +1,10 @@
 // The four system windows, shown modally through the desktop dialog seam.
+#include "cli/commandline.h"
+#include "login/startup.h"
+#include "platform/demoworkstation.h"
 #include "session/commonfunctions.h"
+#include "session/datamodules.h"
+#include "session/settings.h"
 #include "session/dialogseam.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
@@ -241,6 +246,69 @@ private slots:
         });
         dialogs().showSystemMessage("Log-in Process", "Password is INVALID");
         QCOMPARE(text, QString("Log-in Process|Password is INVALID"));
+    }
+
+    // A refusal is an error of the form: the error picture, the form in the
+    // caption, and room for the whole text, which can be selected.
+    void refusalIsAnErrorOfTheForm()
+    {
+        const QString text = "This is not a Department Master file (DEPTMNTS.TXT): a Department Master record has "
+                             "25 fields, but its 12 records have 146 fields. Nothing was changed.";
+        QString seen;
+        whenModal([&](QWidget *w) {
+            auto *m = qobject_cast<TfrmCMN003 *>(w);
+            QVERIFY(m);
+            seen = m->windowTitle();
+            QCOMPARE(m->size(), QSize(620, 240));
+            QCOMPARE(m->memMessage->toPlainText(), "\n" + text);
+            QVERIFY(m->memMessage->textInteractionFlags() & Qt::TextSelectableByMouse);
+            m->btnClose->click();
+        });
+        sfg_RefusalDlg("IQC101 Department Master", text);
+        QCOMPARE(seen, QString("System Error - IQC101 Department Master"));
+    }
+
+    // Without a settings file the start-up says where it looked and offers
+    // the demo workstation: No ends the start-up; Yes makes the demo (in
+    // the user's data folder) and the start-up goes on with its settings.
+    void missingSettingsOfferTheDemo()
+    {
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        const QString folder = DemoWorkstation::defaultFolder();
+        TestHome home;
+        StartUp_SetSettingsMissing(offerDemoWorkstation);
+        const QString missing = data.filePath("nowhere/workstation.cnf");
+
+        for (const bool yes : { false, true }) {
+            sfg_SetSettingsFile(missing);
+            QString title, message;
+            whenModal([&](QWidget *w) {
+                auto *prompt = qobject_cast<TfrmCMN004 *>(w);
+                QVERIFY(prompt);
+                title = prompt->edtTitle->text();
+                message = prompt->memMessage->toPlainText();
+                (yes ? prompt->btnYes : prompt->btnNo)->click();
+            });
+            bool loggedIn = false;
+            QVERIFY(!StartUp_Run([&] { return loggedIn = true, false; }));
+            QCOMPARE(title, QString("Workstation Settings Not Found"));
+            QVERIFY2(message.contains("Looked for:\n    " + QDir::toNativeSeparators(missing)), qPrintable(message));
+            QVERIFY2(message.contains("Yes: start on the demo workstation in " + QDir::toNativeSeparators(folder)),
+                     qPrintable(message));
+            QVERIFY2(message.contains("No: end the program"), qPrintable(message));
+            // Yes: the demo is there and the start-up got as far as the login.
+            QCOMPARE(QFile::exists(DemoWorkstation::settingsPath(folder)), yes);
+            QCOMPARE(loggedIn, yes);
+        }
+        StartUp_SetSettingsMissing(nullptr);
+        TcData::instance().CloseDB_Common();
+        TcData::instance().SalvernCommon.close();
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
     }
 
     void fileFilters_data()

@@ -116,12 +116,16 @@ private slots:
         QCOMPARE(row(3), QStringList({ "Debtors Master", "IQC200", "3" }));
         QVERIFY(gSTitle.isEmpty());
 
-        // Each new window sits at top 10, centred on the outer widths.
+        // The first new window sits at top 10, centred on the outer widths;
+        // each one after it 24 pixels down and right (cascaded), so that no
+        // window opens over another.
+        int step = 0;
         for (const QString id : { "1", "2", "3" }) {
             TMDIChildForm *c = childWithId(id);
             QVERIFY(c);
-            QCOMPARE(c->y(), 10);
-            QCOMPARE(c->x(), expectedLeft(c));
+            QCOMPARE(c->y(), 10 + 24 * step);
+            QCOMPARE(c->x(), expectedLeft(c) + 24 * step);
+            ++step;
         }
 
         closeChild("2");

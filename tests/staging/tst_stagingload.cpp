@@ -217,9 +217,8 @@ private slots:
         QCOMPARE(errors[0].errorNo, QString("900001"));
         QCOMPARE(errors[0].programName, QString("DataVPN"));
 
-        QFile saved(gTempPath + "SQLError.SQL");
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QString statement = QString::fromUtf8(saved.readAll());
+        QVERIFY(QFile::exists(gTempPath + "SQLError.SQL"));
+        const QString statement = QString::fromUtf8(errorBatch(gTempPath + "SQLError.SQL"));
         QVERIFY2(statement.startsWith("INSERT INTO IQSales ( [AUTO], [SALENUM]"), qPrintable(statement));
         QVERIFY2(statement.contains("'S2'"), qPrintable(statement));   // the last failure
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,7 +171,9 @@ private slots:
         QCOMPARE(ws->dialogs().ofKind("question")[0].text.section('\n', 0, 0), QString("Import IQSales CSV File"));
     }
 
-    // A blank file name does nothing; a load with lines left out says so.
+    // A blank file name loads nothing and says what comes first; a load with
+    // lines left out says so, and the report's path is read in full: the
+    // panel's tooltip, and a click on the panel opens the whole text.
     void loadOutcomes()
     {
         const auto w = open("IQC121");
@@ -178,12 +181,25 @@ private slots:
         file->setText("   ");
         w->btnLoadCSVClick();
         QVERIFY(ws->dialogs().entries.isEmpty());
+        QCOMPARE(gStatusType1, QString("Info"));
+        QCOMPARE(gStatusMsg1, QString("Choose the IQ export file first: the folder button in the file box; then Load "
+                                      "CSV File (F5)"));
         // (Four lines in five of the format's width: the file is the loader's.)
         file->setText(writeLines("sales.txt", { sale("S1"), sale("S2"), sale("S3"), sale("S4"), "short|line" }));
         w->btnLoadCSVClick();
         QCOMPARE(w->lastSummary().rowsFailed, qint64(1));
         QCOMPARE(gStatusType1, QString("Error"));
-        QVERIFY2(gStatusMsg1.startsWith("IQSales: 1 of 5 lines not loaded, see "), qPrintable(gStatusMsg1));
+        const QString report = QDir::toNativeSeparators(gTempPath + "IQSales-rejects.TXT");
+        QCOMPARE(gStatusMsg1, "IQSales: 1 of 5 lines not loaded, see " + report);
+        QCOMPARE(w->message(), gStatusMsg1);
+        StatusPanelBar *bar = w->StatusBar1();
+        QCOMPARE(bar->panel(1).toolTip, gStatusMsg1);
+        // Longer than the panel: the click shows it whole.
+        QVERIFY(bar->fontMetrics().horizontalAdvance(gStatusMsg1) > bar->panelRect(1).width());
+        ws->dialogs().clear();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->panelRect(1).center());
+        QCOMPARE(ws->dialogs().entries.size(), 1);
+        QCOMPARE(ws->dialogs().last().text, gStatusMsg1);
     }
 
     // The chooser opens in the folder of the last import (else the program
@@ -199,6 +215,10 @@ private slots:
         QCOMPARE(chosen[0].title, QString("IQTenderDetail Table - CSV Import"));
         QCOMPARE(chosen[0].text, gEXEPath);
         QCOMPARE(w->findChild<QLineEdit *>("edCSVFile")->text(), QString("/exports/2024/TENDERS.TXT"));
+        // What comes next.
+        QCOMPARE(gStatusType1, QString("Info"));
+        QCOMPARE(gStatusMsg1, QString("Next: Load CSV File (F5) loads TENDERS.TXT; then each line becomes a row of "
+                                      "IQTenderDetail"));
         QCOMPARE(sfg_ReadSession_INIFile("IQCFolder"), QString("/exports/2024/"));
         QCOMPARE(sfg_ReadSession_INIFile("IQC125File"), QString("/exports/2024/TENDERS.TXT"));
 

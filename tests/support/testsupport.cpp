@@ -48,6 +48,19 @@ void runOnSqliteFile(const QString &path, const QStringList &statements)
     QSqlDatabase::removeDatabase(name);
 }
 
+QByteArray errorBatch(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray text = f.readAll();
+    while (text.startsWith("-- ")) {
+        const qsizetype end = text.indexOf("\r\n");
+        text = end < 0 ? QByteArray() : text.mid(end + 2);
+    }
+    return text;
+}
+
 QStringList readColumn(const QString &path, const QString &sql)
 {
     QStringList out;

@@ -59,6 +59,10 @@ void useWorkstationSettings(const QString &folder, const QByteArray &keys);
 // Reads one column of every row of a query on a SQLite file, as text.
 QStringList readColumn(const QString &path, const QString &sql);
 
+// A SQL error file without the comment lines above its batch (when and where
+// it failed, the error): the batch as it was sent. Empty when it is missing.
+QByteArray errorBatch(const QString &path);
+
 // Runs SQL on a database file in the stock sqlite3 shell (installed with the
 // build dependencies), which knows nothing of the program; exit -1 with a
 // message when the shell is missing.

@@ -1,7 +1,7 @@
 // The till upgrade as the desktop shows it: OK in the login window of a new
 // workstation runs the upgrade with its status text in the window's status
 // bar; the window takes no input meanwhile, so nothing starts a second login
-// or upgrade; the outcome stays in the bar.
+// or upgrade; a completed upgrade leaves the bar to the login.
 #include "login/frmcmn999.h"
 #include "login/loginsequence.h"
 #include "session/statuspanelbar.h"
@@ -72,8 +72,10 @@ private slots:
         QVERIFY2(shownMeanwhile.startsWith("Till database upgrade, step "), qPrintable(shownMeanwhile));
         QCOMPARE(status.started, 1);
         QVERIFY(w.isEnabled());
-        QCOMPARE(gStatusMsg1, QString("Till database upgraded to 14.08.41"));
-        QCOMPARE(gStatusType1, QString("Info"));
+        // Once done, the panel is the login's again: nothing of the upgrade
+        // stays beside what the login says next (a refusal, say).
+        QCOMPARE(w.StatusBar1->panelStyle(2), StatusPanelBar::Style::Text);
+        QCOMPARE(w.StatusBar1->panel(2).toolTip, QString());
         QCOMPARE(status.texts.last(), QString("Till database upgrade, step 5 of 5: creating indexes 204 of 204"));
         QVERIFY(ws.dialogs().entries.isEmpty());
     }
