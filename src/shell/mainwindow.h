@@ -65,9 +65,15 @@ protected:
 
 private:
     void placeChild(QWidget *child) const;
+    // Exit while a run goes: asks whether to cancel it (the run goes on
+    // while the question is open); on yes the run is cancelled and the
+    // program exits when it has ended.
+    void askToCancelRun();
 
     enum class CloseState { Open, Closing, Closed };
     CloseState m_closeState = CloseState::Open;
+    bool m_askingToCancel = false;
+    bool m_exitAfterRun = false;
     bool m_firstShowSeen = false;
     bool m_startUpRun = false;
     bool m_startUpDone = false;
