@@ -249,6 +249,11 @@ void TRunWindow::closeEvent(QCloseEvent *event)
         // The run goes on while the operator answers; a cancelled run ends
         // at its next row, and the window closes then.
         event->ignore();
+        // The run is over, its end is being shown: the window closes next.
+        if (!RunGuard::busy()) {
+            m_closeAfterRun = true;
+            return;
+        }
         if (m_askingToCancel)
             return;
         m_askingToCancel = true;

@@ -559,6 +559,7 @@ private slots:
         QFETCH(bool, mainWindow);
         QFETCH(bool, yes);
         QPointer<TConversionWindow> w = openWindow();
+        part<QCheckBox>(w, "chkAllOrNothing")->setChecked(false);
         load(w, sampleFile());
         bool asked = false;
         whileRunning(w, [&] {
@@ -588,6 +589,7 @@ private slots:
             QVERIFY(!main->isClosing());
             return;
         }
+        QCOMPARE(w->lastSummary().statusText(), QString("Cancelled after 1 of 14 rows; the rows written are kept"));
         QCOMPARE(departments().size(), 1);
         QTRY_VERIFY(!w);
         if (mainWindow)
