@@ -116,6 +116,8 @@ int main(int argc, char **argv)
     TgData::instance().Salvern.close();
     TcData::instance().CloseDB_Common();
 
+    // The window's load reads the file the command's run reads in its own seconds.
+    std::printf("window load and run/command %.2f\n", (loadSeconds + window.seconds) / commandSeconds);
     std::printf("window/command %.2f\n", window.seconds / commandSeconds);
     std::printf("window/no window %.2f\n", headless.seconds > 0 ? window.seconds / headless.seconds : 0.0);
     Bench::report("window Process IQC101 (yardstick: command)", window.rowsWritten, window.seconds, commandSeconds,

@@ -64,7 +64,7 @@ public:
 
     // How often the display is brought up to date while rows go
     // (milliseconds; 0: after every row).
-    static constexpr int kDisplayEveryMs = 80;
+    static constexpr int kDisplayEveryMs = 100;
     void setDisplayInterval(int millis) { m_displayEvery = millis; }
     // How often it was (the rows loop's updates, the last one included).
     qint64 displayUpdates() const { return m_displayUpdates; }
