@@ -8,6 +8,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "run/runguard.h"
+#include "run/runrate.h"
 #include "run/runmember.h"
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
@@ -15,6 +16,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -619,6 +621,31 @@ private slots:
         QCOMPARE(display.pumps, updates + 2);   // and at the start and the end
         QCOMPARE(display.rowsSeen, 400);
         QCOMPARE(codes().size(), 401);
+    }
+
+    // The progress text every display shows (the command line's line, the
+    // run windows' line): rows done of the total, the rate, the time left
+    // or, when done, the time it took; without a total, no time left.
+    void progressText()
+    {
+        QCOMPARE(RunRate::duration(5.4), QString("0:05"));
+        QCOMPARE(RunRate::duration(754), QString("12:34"));
+        QCOMPARE(RunRate::duration(3723), QString("1:02:03"));
+        RunRate rate;
+        rate.start(1000);
+        QCOMPARE(rate.secondsLeft(), -1.0);   // nothing done: no time left can be told
+        QVERIFY(QRegularExpression("^0/1000 rows, \\d+ rows/s$").match(rate.rowsText()).hasMatch());
+        rate.setDone(250);
+        QVERIFY2(QRegularExpression("^250/1000 rows, \\d+ rows/s, \\d+:\\d\\d left$").match(rate.rowsText()).hasMatch(),
+                 qPrintable(rate.rowsText()));
+        QVERIFY(rate.secondsLeft() >= 0 && rate.secondsLeft() <= 3 * rate.seconds() + 0.001);
+        rate.setDone(1000);
+        QVERIFY2(QRegularExpression("^1000/1000 rows, \\d+ rows/s, \\d+:\\d\\d elapsed$").match(rate.rowsText()).hasMatch(),
+                 qPrintable(rate.rowsText()));
+        RunRate unknown;
+        unknown.start(-1);
+        unknown.setDone(7);
+        QVERIFY2(QRegularExpression("^7 rows, \\d+ rows/s$").match(unknown.rowsText()).hasMatch(), qPrintable(unknown.rowsText()));
     }
 
     // The statements are stamped with the context given to the run, not with
