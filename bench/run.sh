@@ -126,5 +126,5 @@ awk '
   }' "$WORK/results"
 echo "(ratio: seconds / yardstick seconds; outputs in $WORK)" >&2
 if [ -n "$WINDOW" ]; then
-  grep '^window' "$WORK/bench_window.log" || exit 1
+  grep '^window/command ' "$WORK/bench_window.log" || exit 1
 fi
