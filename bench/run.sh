@@ -9,6 +9,11 @@
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
 #                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
 #                [--invoices N] [--sales N]
+#   bench/run.sh --window [--build DIR] [--work DIR] [--departments N]
+#
+# --window runs only the window benchmark: the same file of departments
+# through the Department Master window (offscreen) and through
+# `iqconvert convert`, and prints window/command (the goal: 1.1 at most).
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -28,9 +33,10 @@ GRVS=20000
 STOCK_TXNS=200000
 INVOICES=20000
 SALES=20000
+WINDOW=
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -39,6 +45,7 @@ number() {
   esac
 }
 while [ $# -gt 0 ]; do
+  if [ "$1" = --window ]; then WINDOW=1; shift; continue; fi
   [ $# -ge 2 ] || case "$1" in --help | -h) ;; *) echo "run.sh: $1 needs a value" >&2; exit 2 ;; esac
   case "$1" in
     --build) BUILD=$2 ;;
@@ -68,6 +75,7 @@ fi
 mkdir -p "$WORK"
 
 BENCHES=$(for f in bench/bench_*.cpp; do basename "$f" .cpp; done)
+[ -z "$WINDOW" ] || BENCHES=bench_window
 echo "Building in $BUILD (release) ..." >&2
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1 &&
   cmake --build "$BUILD" --target iqconvert $BENCHES >>"$WORK/build.log" 2>&1 ||
@@ -80,7 +88,7 @@ for bench in $BENCHES; do
   case "$bench" in
     bench_batches) set -- "$BATCHES" "$folder" ;;
     bench_gridload) set -- "$LINES" "$FIELDS" "$folder" ;;
-    bench_departments | bench_command) set -- "$DEPARTMENTS" "$folder" ;;
+    bench_departments | bench_command | bench_window) set -- "$DEPARTMENTS" "$folder" ;;
     bench_stockmaster) set -- "$STOCK" "$folder" ;;
     bench_debtors | bench_creditors) set -- "$DEBTORS" "$folder" ;;
     bench_transactions) set -- "$TRANSACTIONS" "$folder" ;;
@@ -95,6 +103,7 @@ for bench in $BENCHES; do
     echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench FAILED" >>"$WORK/results"
     continue
   fi
+  [ "$bench" != bench_window ] || grep -v '^BENCH ' "$WORK/$bench.log" >&2
   grep '^BENCH ' "$WORK/$bench.log" >>"$WORK/results" ||
     echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench (no result line)" >>"$WORK/results"
   rm -rf "$folder"
@@ -116,3 +125,6 @@ awk '
     printf "%-36s %10d %9.2f %11s %12.2f %7s %10.1f\n", name, rows, s, rate, y, ratio, peak / 1024
   }' "$WORK/results"
 echo "(ratio: seconds / yardstick seconds; outputs in $WORK)" >&2
+if [ -n "$WINDOW" ]; then
+  grep '^window/command ' "$WORK/bench_window.log" || exit 1
+fi

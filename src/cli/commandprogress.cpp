@@ -5,14 +5,6 @@ namespace {
 constexpr qint64 kRedrawMs = 100;   // a terminal bar is drawn at most this often
 constexpr int kBarWidth = 30;
 
-QString duration(double seconds)
-{
-    const qint64 s = qint64(seconds + 0.5);
-    if (s >= 3600)
-        return QString("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
-    return QString("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
-}
-
 QString mebibytes(qint64 bytes) { return QString::number(bytes / (1024.0 * 1024.0), 'f', 1); }
 }
 
@@ -39,6 +31,7 @@ void CommandProgress::begin(const QString &label, qint64 total, Unit unit)
     m_unit = unit;
     m_active = true;
     m_clock.start();
+    m_rate.start(total);
     m_lastDrawMs = 0;
     if (m_terminal)
         drawBar();
@@ -49,6 +42,7 @@ void CommandProgress::advance(qint64 done)
     if (!m_active)
         return;
     m_done = done;
+    m_rate.setDone(done);
     const qint64 now = m_clock.elapsed();
     if (m_terminal) {
         if (now - m_lastDrawMs >= kRedrawMs || done >= m_total)
@@ -78,6 +72,7 @@ void CommandProgress::complete()
     if (!m_active)
         return;
     m_done = m_total;
+    m_rate.setDone(m_total);
     finish();
 }
 
@@ -91,19 +86,10 @@ void CommandProgress::message(const QString &text)
 
 QString CommandProgress::stateText() const
 {
-    const double seconds = m_clock.isValid() ? m_clock.nsecsElapsed() / 1e9 : 0.0;
-    const double rate = seconds > 0 ? m_done / seconds : 0.0;
-    QString text;
-    if (m_unit == Unit::Bytes)
-        text = mebibytes(m_done) + "/" + mebibytes(m_total) + " MiB, " + mebibytes(qint64(rate)) + " MiB/s";
-    else
-        text = QString::number(m_done) + "/" + QString::number(m_total) + " rows, " + QString::number(qint64(rate))
-            + " rows/s";
-    if (m_done >= m_total)
-        text += ", " + duration(seconds) + " elapsed";
-    else if (m_done > 0)
-        text += ", " + duration(seconds * double(m_total - m_done) / m_done) + " left";
-    return text;
+    if (m_unit == Unit::Rows)
+        return m_rate.rowsText();
+    return mebibytes(m_done) + "/" + mebibytes(m_total) + " MiB, " + mebibytes(qint64(m_rate.rate())) + " MiB/s"
+        + m_rate.timeText();
 }
 
 void CommandProgress::drawBar()

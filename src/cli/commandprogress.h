@@ -3,6 +3,7 @@
 // place, with the count, the rate and the time left. Otherwise (a log file, a
 // pipe): a line every few seconds, and one when the step ends. Messages get a
 // line of their own; the bar is drawn again below them.
+#include "run/runrate.h"
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
@@ -50,6 +51,7 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     Unit m_unit = Unit::Rows;
+    RunRate m_rate;            // the count, the rate and the time left
     QElapsedTimer m_clock;     // since the step began
     qint64 m_lastDrawMs = 0;
     qint64 m_intervalMs = 5000;

@@ -46,10 +46,13 @@ public:
 private:
     void buildControls();
     ClearOption chosenClearing() const;
+    // "Rows Imported : 14": the records of the grid, as a run counts them.
+    QString loadedRowsText() const;
     void runStateChanged(bool busy) override;
 
     // LoadProgress
     void loadProgress(qint64 done, qint64 total) override;
+    bool loadCancelled() override { return cancelled(); }
 
     ConversionForm m_form;
     std::unique_ptr<RunMember> m_member;

@@ -54,21 +54,12 @@ Clearing GRVImport::clearing() const
     return { .emptied = { { "STKGRVHead", true }, { "STKGRVDetl", true } } };
 }
 
-// Count_Lines: the receipts on file, and the earliest date of the documents
-// a run can convert.
+// Count_Lines: the earliest date of the documents a run can convert, and
+// the documents on file it would convert from there (the run's own count,
+// so that the box, the question and the progress say the same number).
 void GRVImport::windowShown()
 {
     ReadQuery q(&sessionStaging());
-    q.add("SELECT COUNT(*) AS Invoices ");
-    q.add(" FROM IQInvoices");
-    q.add(" WHERE DOCType = " + sfg_Quoted("G"));
-    if (!q.open()) {
-        sfg_ErrorDlg("999999", "SQL Error on Table: IQInvoices :-\r" + q.lastError(), kUnit, "Count_Lines");
-        return;
-    }
-    receiptCount = q.valueAt(0).toLongLong();
-    q.close();
-    q.clear();
     q.add("SELECT MIN(" + Staged::dayExpression("INVDATE") + ") AS FirstDate ");
     q.add(" FROM IQInvoices");
     q.add(" WHERE DOCType IN (" + sfg_Quoted("G") + "," + sfg_Quoted("R") + ")");
@@ -79,6 +70,19 @@ void GRVImport::windowShown()
     const QString first = q.eof() ? QString() : q.valueAt(0).toString();
     earliestDate = first.isEmpty() ? QString() : Staged::genDate(first);
     setFromDate(earliestDate);
+    q.close();
+    recount();
+}
+
+void GRVImport::recount()
+{
+    ReadQuery q(&sessionStaging());
+    q.add(countQuery());
+    if (!q.open()) {
+        sfg_ErrorDlg("999999", "SQL Error on Table: IQInvoices :-\r" + q.lastError(), kUnit, "Count_Lines");
+        return;
+    }
+    documentCount = q.valueAt(0).toLongLong();
     q.close();
 }
 

@@ -43,13 +43,15 @@ public:
     void afterRun(RunSummary &summary) override;
 
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
-    // The receipts on file.
-    QList<qint64> counts() const override { return { receiptCount }; }
+    // The documents on file a run converts: of the chosen type, from the date.
+    QList<qint64> counts() const override { return { documentCount }; }
+    void recount() override;
 
     DocType docType() const;
-    // Filled when the window is shown: the receipts on file and the earliest
-    // date of the receipts and returns ("yyyy/mm/dd", empty when none).
-    qint64 receiptCount = 0;
+    // Filled when the window is shown: the documents on file a run converts
+    // (as the run counts them) and the earliest date of the receipts and
+    // returns ("yyyy/mm/dd", empty when none).
+    qint64 documentCount = 0;
     QString earliestDate;
     // The documents of the last run that had no lines (not written).
     Staged::NamedDocuments withoutLines{ QStringLiteral("document(s) without lines not written") };

@@ -56,27 +56,27 @@ Clearing InvoiceImport::clearing() const
 }
 
 // Count_Invoices_Lines.
-void InvoiceImport::windowShown()
+// Count_Invoices_Lines: the documents of IQInvoices and the sales of
+// IQSales a run would convert with the choices as they are (the run's own
+// counts, so that the boxes add up to its question and progress).
+void InvoiceImport::windowShown() { recount(); }
+
+void InvoiceImport::recount()
 {
-    ReadQuery q(&sessionStaging());
-    q.add("SELECT COUNT(*) AS Invoices ");
-    q.add(" FROM IQInvoices");
-    q.add(" WHERE DOCType = " + sfg_Quoted("I"));
-    if (!q.open()) {
-        sfg_ErrorDlg("999999", "SQL Error on Table: IQInvoices :-\r" + q.lastError(), kUnit, "Count_Invoices_Lines");
-        return;
-    }
-    invoiceCount = q.valueAt(0).toLongLong();
-    q.close();
-    q.clear();
-    q.add("SELECT COUNT(*) AS Sales ");
-    q.add(" FROM IQSales ");
-    if (!q.open()) {
-        sfg_ErrorDlg("999999", "SQL Error on Table: IQSales :-\r" + q.lastError(), kUnit, "Count_Invoices_Lines");
-        return;
-    }
-    salesCount = q.valueAt(0).toLongLong();
-    q.close();
+    const auto count = [](const QString &sql, const QString &table, qint64 *n) {
+        ReadQuery q(&sessionStaging());
+        q.add(sql);
+        if (!q.open()) {
+            sfg_ErrorDlg("999999", "SQL Error on Table: " + table + " :-\r" + q.lastError(), kUnit,
+                         "Count_Invoices_Lines");
+            return false;
+        }
+        *n = q.valueAt(0).toLongLong();
+        q.close();
+        return true;
+    };
+    if (count(invoiceCountQuery(), "IQInvoices", &invoiceCount))
+        count(salesCountQuery(), "IQSales", &salesCount);
 }
 
 QString InvoiceImport::invoiceWhere() const

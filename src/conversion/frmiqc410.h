@@ -57,6 +57,7 @@ public:
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;
     // The invoices and the till sales on file.
     QList<qint64> counts() const override { return { invoiceCount, salesCount }; }
+    void recount() override;
 
     DocType docType() const;
     // Filled when the window is shown.

@@ -93,6 +93,10 @@ public:
     // The values of the form's counts, in its order, as the member last
     // read them.
     virtual QList<qint64> counts() const { return {}; }
+    // Counts again what a run would convert with the choices as they are now
+    // (document type, date): the window calls it when the operator changes
+    // them, so that its counts agree with the run's question and progress.
+    virtual void recount() {}
 
     // The staging database: a run holds it shared while it reads.
     DbConnection *readsFrom(const RunContext &context) const override;

@@ -83,6 +83,7 @@ void TStagedWindow::addDateBox(int row)
     m_startDate->setMaximumWidth(140);
     m_body->addWidget(m_startDate, row, 1);
     m_runControls << m_startDate;
+    connect(m_startDate, &QLineEdit::editingFinished, this, &TStagedWindow::choicesChanged);
 }
 
 void TStagedWindow::addDocumentTypes(int row)
@@ -95,6 +96,10 @@ void TStagedWindow::addDocumentTypes(int row)
         types->addWidget(rb);
         m_runControls << rb;
         m_types << rb;
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                choicesChanged();
+        });
     }
     m_types.last()->setChecked(true);
     m_body->addWidget(group, row, 0, 1, 3);
@@ -152,10 +157,21 @@ void TStagedWindow::applyChoices()
         m_member->setFromDate(m_startDate->text());
 }
 
+void TStagedWindow::choicesChanged()
+{
+    // Only once the counts are there, and never under a run.
+    if (!m_countsShown || running())
+        return;
+    applyChoices();
+    m_member->recount();
+    showCounts();
+}
+
 void TStagedWindow::FormShow()
 {
     m_member->windowShown();
     showCounts();
+    m_countsShown = true;
 }
 
 void TStagedWindow::runStateChanged(bool busy)

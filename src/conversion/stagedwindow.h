@@ -4,7 +4,8 @@
 // counts, the date box, the document types, the truncation box, the row
 // counter and the status bar. The window holds nothing of its own: it puts
 // its controls' values into the member before a run and shows the member's
-// counts once it has been shown.
+// counts once it has been shown, and again when the document type or the
+// date changes (the counts are of what a run would convert).
 #include "stagedmember.h"
 #include "run/formentry.h"
 #include "run/runwindow.h"
@@ -47,6 +48,8 @@ private:
     ClearOption chosenClearing() const;
     // The member's values onto the window, once it has been shown.
     void showCounts();
+    // The document type or the date changed: the counts follow them.
+    void choicesChanged();
     void runStateChanged(bool busy) override;
 
     const StagedForm &m_form;
@@ -59,5 +62,6 @@ private:
     QList<QRadioButton *> m_types;   // in the form's order
     QCheckBox *m_truncate = nullptr;
     QList<QWidget *> m_runControls;   // turned off while a run goes
+    bool m_countsShown = false;
 };
 

@@ -600,6 +600,7 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     const qint64 total = m_source.count() < 0 ? -1 : m_source.count() - summary.emptyLines;
     m_total = total;
     m_rowsBegun = true;
+    summary.allOrNothing = m_whole;
     const int perBatch = std::max(1, m_member.rowsPerBatch());
     // Sends what waits: rows of a shared batch, the open group.
     const auto flush = [&] { return sendPending(summary) && commitGroup(summary); };
@@ -611,28 +612,47 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     m_display.setPercentShown(true);
     m_display.processMessages();
 
-    // A run that ends early shows last what was settled.
-    const auto ended = [&](RunSummary::Outcome outcome) {
+    qint64 taken = 0;
+    // The counter, the bar and the rows done, and the window's messages: for
+    // the first row, then at most once every m_displayEvery milliseconds (a
+    // window that repainted for every row would spend more time on that than
+    // on the rows), and always for the state a run ends in.
+    QElapsedTimer shown;
+    const auto show = [&](bool now) {
+        if (!now && shown.isValid() && shown.elapsed() < m_displayEvery)
+            return;
+        shown.start();
+        ++m_displayUpdates;
+        if (taken > 0) {
+            const QString counter = m_member.rowCounter(taken, total);
+            if (!counter.isEmpty())
+                m_display.setRowCounter(counter);
+            if (total > 0)
+                m_display.setProgress(int(std::min<qint64>(taken, total) * 100 / total));
+        }
         m_display.rowsDone(settled(), total);
+        m_display.processMessages();
+    };
+
+    // A run that ends early shows the row it ended at, and what was settled.
+    const auto ended = [&](RunSummary::Outcome outcome) {
+        summary.rowsTaken = taken;
+        show(true);
         return outcome;
     };
 
-    qint64 taken = 0;
     while (true) {
-        if (m_display.cancelled())
+        if (m_display.cancelled()) {
+            // The rows before stay; the counter says where the run stopped.
             return ended(flush() ? RunSummary::Outcome::Cancelled : RunSummary::Outcome::Stopped);
+        }
         const Row *row = m_source.next();
         if (!row)
             break;
         if (emptyLine(*row))
             continue;   // counted when the input was checked
         ++taken;
-        const QString counter = m_member.rowCounter(taken, total);
-        if (!counter.isEmpty())
-            m_display.setRowCounter(counter);
-        if (total > 0)
-            m_display.setProgress(int(std::min<qint64>(taken, total) * 100 / total));
-        m_display.processMessages();
+        show(false);
 
         QList<RowBatch> batches;
         const RowResult result = m_member.rowBatches(*row, context, batches);
@@ -650,13 +670,11 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         }
         case RowResult::Verdict::Skip:
             ++summary.rowsSkipped;
-            m_display.rowsDone(settled(), total);
             continue;
         case RowResult::Verdict::Reject:
             ++summary.rowsRejected;
             summary.addFailedRow(row->number);
             m_member.rowFailed(row->number, result.reason);
-            m_display.rowsDone(settled(), total);
             continue;
         case RowResult::Verdict::Write:
             break;
@@ -674,9 +692,9 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         } else if (!sendRow(row->number, batches, summary)) {
             return ended(RunSummary::Outcome::Stopped);
         }
-        m_display.rowsDone(settled(), total);
         m_journal.progress(summary.rowsWritten);
     }
+    summary.rowsTaken = taken;
     if (!flush())
         return ended(RunSummary::Outcome::Stopped);
     if (!m_source.error().isEmpty()) {
@@ -688,7 +706,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         summary.rowsRead = taken;
     if (!commitWhole(summary))
         return RunSummary::Outcome::Stopped;
-    m_display.rowsDone(settled(), total);
+    // The last row's counter and bar, and what the database holds.
+    show(true);
 
     m_display.resetMessage();
     RunMessage done = m_member.finalMessage(summary);

@@ -13,7 +13,10 @@
 // preparation; the chosen
 // clearing batch; then every row, in order: its batches built by the member
 // and sent (a failure ends the run, or only that row, as the member says);
-// progress after every row; the completion message when every row was taken.
+// progress as the rows go (the first row, then a few times a second, and the
+// state the run ends in); the completion message when every row was taken.
+// The display is asked before every row whether the run is cancelled: the
+// rows before stay (whole groups committed), the run is Cancelled.
 //
 // The clearing batch is sent first, in a transaction of its own that stays
 // open: it commits with the run's first rows that commit (their group, or
@@ -58,6 +61,13 @@ public:
     // line), or let through (the command line's --again).
     enum class RepeatedInput { Ask, Refuse, Allow };
     void setRepeatedInput(RepeatedInput repeated) { m_repeated = repeated; }
+
+    // How often the display is brought up to date while rows go
+    // (milliseconds; 0: after every row).
+    static constexpr int kDisplayEveryMs = 100;
+    void setDisplayInterval(int millis) { m_displayEvery = millis; }
+    // How often it was (the rows loop's updates, the last one included).
+    qint64 displayUpdates() const { return m_displayUpdates; }
 
     RunSummary process(ClearOption clear);
 
@@ -141,6 +151,8 @@ private:
     qint64 m_uncommitted = 0;      // rows sent in the all-or-nothing transaction
     bool m_rowsBegun = false;      // the row loop began (progress was shown)
     qint64 m_total = -1;
+    int m_displayEvery = kDisplayEveryMs;
+    qint64 m_displayUpdates = 0;
 
     // The open group: its batches, its whole rows, since when it is open.
     QList<GroupBatch> m_group;

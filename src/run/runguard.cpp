@@ -1,8 +1,10 @@
 #include "runguard.h"
 #include "session/commonfunctions.h"
+#include "session/dialogseam.h"
 
 namespace {
 bool g_busy = false;
+bool g_cancel = false;
 QString g_owner;
 }
 
@@ -17,6 +19,7 @@ RunGuard::RunGuard(const QString &owner)
     if (g_busy)
         return;
     g_busy = true;
+    g_cancel = false;
     g_owner = owner;
     m_claimed = true;
     emit notifier()->busyChanged(true);
@@ -27,11 +30,16 @@ RunGuard::~RunGuard()
     if (!m_claimed)
         return;
     g_busy = false;
+    g_cancel = false;
     g_owner.clear();
     emit notifier()->busyChanged(false);
 }
 
 bool RunGuard::busy() { return g_busy; }
+
+void RunGuard::requestCancel() { g_cancel = g_busy; }
+
+bool RunGuard::cancelRequested() { return g_cancel; }
 
 QString RunGuard::owner() { return g_owner; }
 
@@ -43,6 +51,6 @@ bool scv_RefuseWhileRunning()
 {
     if (!RunGuard::busy())
         return false;
-    sfg_MessageDlg(scv_RunInProgressMessage(), 0);
+    dialogs().showMessageLater(scv_RunInProgressMessage());
     return true;
 }

@@ -31,6 +31,10 @@ public:
     bool claimed() const { return m_claimed; }
 
     static bool busy();
+    // Asks the going run or load to stop between two rows (nothing when
+    // none goes). Whoever runs asks cancelRequested(); the next claim clears it.
+    static void requestCancel();
+    static bool cancelRequested();
     // The form code of the window whose run is going; empty when none.
     static QString owner();
     static RunGuardNotifier *notifier();
@@ -43,7 +47,8 @@ private:
 bool scv_RunInProgress();
 // Shows "An import is running. Please wait until it has finished." and
 // returns true while a run is going (the caller then refuses); false, and
-// nothing shown, otherwise.
+// nothing shown, otherwise. The message does not hold the run up: the run
+// goes on while it is open.
 bool scv_RefuseWhileRunning();
 // The text of that message.
 QString scv_RunInProgressMessage();

@@ -1,4 +1,5 @@
 #include "runsummary.h"
+#include <QLocale>
 
 void RunSummary::addFailedRow(qint64 number)
 {
@@ -19,7 +20,25 @@ QString RunSummary::line() const
 
 QString RunSummary::statusText() const
 {
+    if (outcome == Outcome::Cancelled)
+        return cancelledText();
     if (rowsWritten == 0)
         return QStringLiteral("Nothing was imported");
     return QString::number(rowsWritten) + (rowsWritten == 1 ? " row" : " rows") + " imported before the run stopped";
+}
+
+QString RunSummary::cancelledText() const
+{
+    // Counts with a thousands separator, whatever the workstation's locale.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString rows = rowsRead > 0 ? english.toString(rowsTaken) + " of " + english.toString(rowsRead) + " rows"
+                                      : english.toString(rowsTaken) + (rowsTaken == 1 ? " row" : " rows");
+    QString kept;
+    if (rowsWritten == 0)
+        kept = allOrNothing ? QStringLiteral("nothing was written (all or nothing)") : QStringLiteral("nothing was written");
+    else if (rowsWritten == rowsTaken)
+        kept = QStringLiteral("the rows written are kept");
+    else
+        kept = "the " + english.toString(rowsWritten) + (rowsWritten == 1 ? " row" : " rows") + " written are kept";
+    return "Cancelled after " + rows + "; " + kept;
 }

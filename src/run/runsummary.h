@@ -31,6 +31,8 @@ struct RunSummary
     qint64 rowsRejected = 0;  // rows refused before anything was sent for them (the row that stopped a run included)
     qint64 rowsFailed = 0;    // rows rejected or with a failed batch
     qint64 emptyLines = 0;    // wholly empty lines of a file: not records, skipped
+    qint64 rowsTaken = 0;     // rows the run went through (written, skipped, refused)
+    bool allOrNothing = false; // the run was one transaction
     QList<qint64> failedRows; // their numbers, the first kMaxListed
     qint64 statements = 0;    // statements sent (logged, in a dry run), clearing included
     qint64 failedBatches = 0;
@@ -53,4 +55,7 @@ struct RunSummary
     // The window's status after a run that did not complete: what was
     // imported ("Nothing was imported", "12 rows imported before the run stopped").
     QString statusText() const;
+    // A cancelled run: "Cancelled after 22,172 of 100,000 rows; the rows
+    // written are kept" (all or nothing: "...; nothing was written").
+    QString cancelledText() const;
 };

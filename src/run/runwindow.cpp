@@ -3,6 +3,7 @@
 #include "runjournal.h"
 #include "runguard.h"
 #include "session/commonfunctions.h"
+#include "session/dialogseam.h"
 #include "session/statuspanelbar.h"
 #include "session/windowfunctions.h"
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,6 +55,22 @@ TRunWindow::TRunWindow(const QString &formCode, const QString &caption, const QS
     middle->addWidget(options);
     m_work = new QVBoxLayout;
     middle->addLayout(m_work, 1);
+
+    // The run's line: its progress and Cancel.
+    auto *runLine = new QHBoxLayout;
+    runLine->setContentsMargins(8, 0, 8, 4);
+    m_runProgress = new QLabel;
+    m_runProgress->setObjectName("lblRunProgress");
+    m_runProgress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    runLine->addWidget(m_runProgress, 1);
+    m_btnCancel = new QPushButton("Cancel");
+    m_btnCancel->setObjectName("btnCancel");
+    m_btnCancel->setToolTip("Stops the run between two rows (Esc). The rows written stay;\n"
+                            "a run that is all or nothing leaves everything as it was.");
+    m_btnCancel->setEnabled(false);
+    runLine->addWidget(m_btnCancel);
+    outer->addLayout(runLine);
+    connect(m_btnCancel, &QPushButton::clicked, this, &TRunWindow::cancelRun);
 
     m_statusBar = new StatusPanelBar;
     m_statusBar->setObjectName("StatusBar1");
@@ -144,10 +163,55 @@ void TRunWindow::addExit()
 {
     QToolButton *dxExit = addOptionsItem("dxExit", "Exit", QStyle::SP_DialogCloseButton);
     connect(dxExit, &QToolButton::clicked, this, &TRunWindow::dxExitClick);
-    connect(addKeyAction("acExit", Qt::Key_Escape), &QAction::triggered, this, &TRunWindow::dxExitClick);
+    connect(addKeyAction("acExit", Qt::Key_Escape), &QAction::triggered, this, &TRunWindow::escapePressed);
 }
 
 void TRunWindow::dxExitClick() { close(); }
+
+void TRunWindow::escapePressed()
+{
+    if (m_running)
+        cancelRun();
+    else
+        close();
+}
+
+void TRunWindow::cancelRun()
+{
+    if (m_running)
+        RunGuard::requestCancel();
+}
+
+QString TRunWindow::runProgressText() const { return m_runProgress->text(); }
+
+void TRunWindow::runBegins()
+{
+    m_running = true;
+    m_rate = RunRate();
+    m_runProgress->clear();
+    m_btnCancel->setEnabled(true);
+}
+
+void TRunWindow::runEnds()
+{
+    m_running = false;
+    m_btnCancel->setEnabled(false);
+    // The operator cancelled the run to close the window.
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void TRunWindow::rowsDone(qint64 done, qint64 total)
+{
+    if (!m_rate.started())
+        m_rate.start(total);
+    m_rate.setDone(done);
+    m_runProgress->setText(m_rate.rowsText());
+}
+
+bool TRunWindow::cancelled() { return m_running && RunGuard::cancelRequested(); }
 
 bool TRunWindow::allOrNothingChosen() const { return m_allOrNothing->isChecked(); }
 
@@ -206,6 +270,10 @@ void TRunWindow::setLastSummary(const RunSummary &summary)
     case RunSummary::Outcome::Declined:
     case RunSummary::Outcome::NoData:
         break;
+    case RunSummary::Outcome::Cancelled:
+        resetMessage();
+        showMessage("Warn", summary.statusText());
+        break;
     default:
         resetMessage();
         showMessage("Error", summary.statusText());
@@ -216,8 +284,35 @@ void TRunWindow::setLastSummary(const RunSummary &summary)
 void TRunWindow::closeEvent(QCloseEvent *event)
 {
     if (m_running) {
+        // The run goes on while the operator answers; a cancelled run ends
+        // at its next row, and the window closes then.
         event->ignore();
-        sfg_MessageDlg(scv_RunInProgressMessage(), 0);
+        // The run is over, its end is being shown: the window closes next.
+        if (!RunGuard::busy()) {
+            m_closeAfterRun = true;
+            return;
+        }
+        if (m_askingToCancel)
+            return;
+        m_askingToCancel = true;
+        const QPointer<TRunWindow> self(this);
+        dialogs().askQuestionLater(windowTitle(),
+                                   windowTitle() + " is running. Cancel the run and close the window?\n"
+                                       "The run stops between two rows; the rows written stay "
+                                       "(all or nothing: nothing is written).",
+                                   [self](bool yes) {
+                                       if (!self)
+                                           return;
+                                       self->m_askingToCancel = false;
+                                       if (!yes)
+                                           return;
+                                       if (!self->m_running) {   // it ended while the question was open
+                                           QTimer::singleShot(0, self, [self] { self->close(); });
+                                           return;
+                                       }
+                                       self->m_closeAfterRun = true;
+                                       RunGuard::requestCancel();
+                                   });
         return;
     }
     TMDIChildForm::closeEvent(event);

@@ -7,12 +7,17 @@
 // and the window's keys. It is the run's display.
 //
 // One run or load at a time in the whole program (RunGuard): a window turns
-// off what starts a run while any goes, and does not close while its own goes.
+// off what starts a run while any goes. Under the work area, the run's line:
+// rows done of total, rows per second and time left, and "Cancel" (also Esc
+// while the window runs), which stops the run between two rows. Closing the
+// window while its run goes asks whether to cancel it; the run goes on while
+// the question is open, and the window closes when a cancelled run has ended.
 //
 // Every run window offers "All or nothing" (chkAllOrNothing, under the
 // options group; checked when the window opens if the setting AllOrNothing
 // is 1): the whole run one transaction.
 #include "rundisplay.h"
+#include "runrate.h"
 #include "runsummary.h"
 #include "session/mdichildform.h"
 #include <QStyle>
@@ -45,7 +50,7 @@ public:
     // The chooser button of edCSVFile, and "Load CSV File".
     virtual void edCSVFileClickBtn() = 0;
     virtual void btnLoadCSVClick() = 0;
-    // "Exit", Esc: closes the window.
+    // "Exit", Esc: closes the window; Esc while its run goes cancels the run.
     void dxExitClick();
     // The message of panel 1 in full (its kind: "Info", "Msg", "Error"), as
     // a click on the panel shows it; empty at rest.
@@ -53,6 +58,10 @@ public:
     QString messageKind() const { return m_messageKind; }
     // A click on panel 1: the whole message in a window (an error as an error).
     void showWholeMessage();
+    // "Cancel": the window's run stops between two rows.
+    void cancelRun();
+    // The run's line: "1234/5000 rows, 812 rows/s, 0:05 left".
+    QString runProgressText() const;
 
 protected:
     TRunWindow(const QString &formCode, const QString &caption, const QString &statusTitle, QWidget *parent);
@@ -91,15 +100,16 @@ protected:
     // override (which calls this one).
     virtual void runStateChanged(bool busy);
 
-    // Marks the window's run as going for the scope's lifetime.
+    // Marks the window's run as going for the scope's lifetime: Cancel is
+    // on, the run's line starts again.
     class Running
     {
     public:
-        explicit Running(TRunWindow &w) : m_flag(w.m_running) { m_flag = true; }
-        ~Running() { m_flag = false; }
+        explicit Running(TRunWindow &w) : m_window(w) { m_window.runBegins(); }
+        ~Running() { m_window.runEnds(); }
 
     private:
-        bool &m_flag;
+        TRunWindow &m_window;
     };
     // Keeps how the run ended; a run that did not complete says in panel 1
     // what it imported (nothing, or how much) instead of what stood there.
@@ -115,8 +125,15 @@ protected:
     void setPercentShown(bool shown) override;
     void setRowCounter(const QString &text) override;
     void processMessages() override;
+    void rowsDone(qint64 done, qint64 total) override;
+    bool cancelled() override;
 
 private:
+    void runBegins();
+    void runEnds();
+    // Esc: cancels the window's run, or closes the window.
+    void escapePressed();
+
     QVBoxLayout *m_options = nullptr;
     QVBoxLayout *m_work = nullptr;
     StatusPanelBar *m_statusBar = nullptr;
@@ -125,6 +142,11 @@ private:
     QPushButton *m_btnLoadCSV = nullptr;
     QLabel *m_rowCounter = nullptr;
     QCheckBox *m_allOrNothing = nullptr;
+    QLabel *m_runProgress = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    RunRate m_rate;
+    bool m_askingToCancel = false;   // the question is open
+    bool m_closeAfterRun = false;    // the operator cancelled the run to close
     QString m_formCode;
     QString m_message;       // panel 1's message and its kind
     QString m_messageKind;

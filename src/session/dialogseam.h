@@ -4,6 +4,7 @@
 // the command line install a recorder that keeps the texts and answers.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct ErrorReport
 {
@@ -31,6 +32,15 @@ public:
     virtual void showRefusal(const QString &form, const QString &message) { Q_UNUSED(form) showMessage(message, 0); }
     // The yes/no prompt (TfrmCMN004): true for Yes.
     virtual bool askQuestion(const QString &title, const QString &message) = 0;
+    // The yes/no prompt without waiting for it: the caller goes on (a run
+    // keeps going while the operator reads), and answered is called with the
+    // answer when it is given. A seam without windows answers at once.
+    virtual void askQuestionLater(const QString &title, const QString &message, std::function<void(bool)> answered)
+    {
+        answered(askQuestion(title, message));
+    }
+    // The message window without waiting for it to be closed.
+    virtual void showMessageLater(const QString &message) { showMessage(message, 0); }
     // The access window (TfrmCMN008).
     virtual void showAccessDenied(const QString &errorNo, const QString &programName,
                                   const QString &routine, int left) = 0;

@@ -10,6 +10,7 @@
 #include "session/mdichildform.h"
 #include "programicon.h"
 #include "session/commonfunctions.h"
+#include "session/dialogseam.h"
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +52,13 @@ TfrmMAIN000::TfrmMAIN000(QWidget *parent)
     // Every window of the program, child windows and dialogs included, carries
     // the program's icon rather than the toolkit's.
     QApplication::setWindowIcon(programIcon());
+    // A run cancelled for Exit: the program exits once it has ended.
+    connect(RunGuard::notifier(), &RunGuardNotifier::busyChanged, this, [this](bool busy) {
+        if (busy || !m_exitAfterRun)
+            return;
+        m_exitAfterRun = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    });
 
     buildMainMenu(
         menuBar(), [this](const QString &code, const QString &title) { ShowMDIChild(code, title); },
@@ -227,6 +237,35 @@ bool TfrmMAIN000::ShowMDIChild(const QString &xFormName, const QString &xTitle)
     return false;
 }
 
+void TfrmMAIN000::askToCancelRun()
+{
+    if (m_askingToCancel)
+        return;
+    // The running window's caption, or its form code.
+    QString running = RunGuard::owner();
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (auto *child = qobject_cast<TMDIChildForm *>(w); child && child->formCode() == running)
+            running = child->windowTitle();
+    m_askingToCancel = true;
+    const QPointer<TfrmMAIN000> self(this);
+    dialogs().askQuestionLater("Exit", running + " is running. Cancel the run and exit?\n"
+                                          "The run stops between two rows; the rows written stay "
+                                          "(all or nothing: nothing is written).",
+                               [self](bool yes) {
+                                   if (!self)
+                                       return;
+                                   self->m_askingToCancel = false;
+                                   if (!yes)
+                                       return;
+                                   if (!scv_RunInProgress()) {   // it ended while the question was open
+                                       QTimer::singleShot(0, self, [self] { self->close(); });
+                                       return;
+                                   }
+                                   self->m_exitAfterRun = true;
+                                   RunGuard::requestCancel();
+                               });
+}
+
 void TfrmMAIN000::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -245,10 +284,15 @@ void TfrmMAIN000::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Never close the connections under a running conversion or load, nor
-    // under a login waiting for the text-message gateway.
-    if (BlockingCall::running() || scv_RefuseWhileRunning()) {
+    // Never close the connections under a login waiting for the
+    // text-message gateway, nor under a running conversion or load.
+    if (BlockingCall::running()) {
         event->ignore();
+        return;
+    }
+    if (scv_RunInProgress()) {
+        event->ignore();
+        askToCancelRun();
         return;
     }
     m_closeState = CloseState::Closing;

@@ -66,9 +66,15 @@ protected:
 private:
     // Top 10, centred; `cascade` steps down and right (the windows open).
     void placeChild(QWidget *child, int cascade = 0) const;
+    // Exit while a run goes: asks whether to cancel it (the run goes on
+    // while the question is open); on yes the run is cancelled and the
+    // program exits when it has ended.
+    void askToCancelRun();
 
     enum class CloseState { Open, Closing, Closed };
     CloseState m_closeState = CloseState::Open;
+    bool m_askingToCancel = false;
+    bool m_exitAfterRun = false;
     bool m_firstShowSeen = false;
     bool m_startUpRun = false;
     bool m_startUpDone = false;

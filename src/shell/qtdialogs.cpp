@@ -45,6 +45,29 @@ bool QtDialogs::askQuestion(const QString &title, const QString &message)
     return w.answer();
 }
 
+void QtDialogs::askQuestionLater(const QString &title, const QString &message, std::function<void(bool)> answered)
+{
+    auto *w = new TfrmCMN004;
+    w->fill(title, message);
+    centre(w);
+    w->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(w, &QDialog::finished, w, [w, answered = std::move(answered)] {
+        w->deleteLater();
+        answered(w->answer());
+    });
+    w->show();
+}
+
+void QtDialogs::showMessageLater(const QString &message)
+{
+    auto *w = new TfrmCMN003;
+    w->fill(message, 0);
+    centre(w);
+    w->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(w, &QDialog::finished, w, &QObject::deleteLater);
+    w->show();
+}
+
 void QtDialogs::showAccessDenied(const QString &errorNo, const QString &programName, const QString &routine,
                                  int left)
 {

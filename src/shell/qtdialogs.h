@@ -1,6 +1,7 @@
 #pragma once
 // The dialog seam of the desktop program: each call shows its window modally
-// and frees it afterwards.
+// and frees it afterwards. The "later" calls show theirs modal to the
+// program's windows but return at once: the caller's loop goes on.
 #include "session/dialogseam.h"
 
 class QtDialogs : public DialogSeam
@@ -10,6 +11,8 @@ public:
     void showMessage(const QString &message, int timerMs) override;
     void showRefusal(const QString &form, const QString &message) override;
     bool askQuestion(const QString &title, const QString &message) override;
+    void askQuestionLater(const QString &title, const QString &message, std::function<void(bool)> answered) override;
+    void showMessageLater(const QString &message) override;
     void showAccessDenied(const QString &errorNo, const QString &programName, const QString &routine,
                           int left) override;
     void showSystemMessage(const QString &caption, const QString &text) override;

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +175,38 @@ private slots:
         QVERIFY(grid->horizontalHeader()->isVisible());
         QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("1"));
     }
+
+    // The rows the window says it loaded are the records the run's question
+    // counts: a wholly empty line is none (and the load says it was left out).
+    void loadedRowsAreTheRunsRecords()
+    {
+        QFETCH(QString, code);
+        const FormSpec *form = findForm(code);
+        QVERIFY(form && !form->samples.isEmpty());
+        QList<QByteArray> lines = form->samples[0].content(QDate(2024, 3, 5)).split('\n');
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        const qsizetype records = lines.size();
+        lines.insert(1, "\r");   // an empty line after the first record
+        const QString path = ws->home() + form->layout.file;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lines.join('\n') + '\n');
+        f.close();
+
+        std::unique_ptr<TMDIChildForm> child(formWindowFactory(*form)());
+        auto *w = qobject_cast<TConversionWindow *>(child.get());
+        w->show();
+        w->findChild<QLineEdit *>("edCSVFile")->setText(path);
+        w->btnLoadCSVClick();
+        QCOMPARE(gStatusMsg1, "Rows Imported : " + QString::number(records) + " (1 empty line left out)");
+        ws->dialogs().answers = { false };
+        w->dxProcessClick();
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Declined);
+        QCOMPARE(ws->dialogs().ofKind("question").last().text.section('\n', 1).section(';', 0, 0),
+                 QString::number(records) + " records");
+    }
+    void loadedRowsAreTheRunsRecords_data() { windows_data(); }
 };
 
 QTEST_MAIN(TestConversionWindows)

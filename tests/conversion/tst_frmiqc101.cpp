@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -404,6 +405,8 @@ private slots:
             b->dxProcessClick();
             load(b, fixture("deptmnts.txt"));
             b->edCSVFileClickBtn();
+            // Closing asks whether to cancel the run: No, twice.
+            ws->dialogs().answers << false << false;
             a->close();
             a->dxExitClick();
             main->CompanyStatusBarClick();
@@ -416,11 +419,15 @@ private slots:
         QVERIFY(!aAllowed);
         QVERIFY(!bAllowed);
         QCOMPARE(a->lastOutcome(), RunSummary::Outcome::Completed);
-        QCOMPARE(ws->dialogs().ofKind("question").size(), 1);
+        const auto questions = ws->dialogs().ofKind("question");
+        QCOMPARE(questions.size(), 3);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(questions[i].text.section('\n', 0, 0),
+                     QString("Stock Control : Departments is running. Cancel the run and close the window?"));
         QVERIFY(ws->dialogs().ofKind("file").isEmpty());
         QCOMPARE(b->gridModel()->recordCount(), 1);   // b's file was not reloaded
         const auto refusals = ws->dialogs().ofKind("message");
-        QCOMPARE(refusals.size(), 3);
+        QCOMPARE(refusals.size(), 1);
         for (const auto &refusal : refusals)
             QCOMPARE(refusal.text, QString("An import is running. Please wait until it has finished."));
         QCOMPARE(switches, 0);
@@ -460,6 +467,7 @@ private slots:
             bAllowed = startsAllowed(b);
             percent = a->percentShown();
             b->dxProcessClick();
+            ws->dialogs().answers << false;   // closing asks whether to cancel the load: No
             a->close();
             return true;
         });
@@ -469,11 +477,125 @@ private slots:
         QVERIFY(!bAllowed);
         QVERIFY(percent);
         QCOMPARE(a->gridModel()->recordCount(), 30000);
-        QVERIFY(ws->dialogs().ofKind("question").isEmpty());
-        QCOMPARE(ws->dialogs().ofKind("message").size(), 2);
+        QCOMPARE(ws->dialogs().ofKind("question").size(), 1);
+        QCOMPARE(ws->dialogs().ofKind("message").size(), 1);
         QVERIFY(!a->isClosing());
         QVERIFY(!a->percentShown());
         QVERIFY(startsAllowed(b));
+    }
+
+    // Cancel (the button, or Esc while the window runs) stops the run after
+    // the row it is at: the rows before stay whole (all or nothing: none),
+    // the status bar and the run's line say so, and the window stays open.
+    void cancelStopsBetweenRows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("allOrNothing");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Cancel") << "button" << false << 1
+                                << "Cancelled after 1 of 14 rows; the rows written are kept";
+        QTest::newRow("Esc") << "escape" << false << 1 << "Cancelled after 1 of 14 rows; the rows written are kept";
+        QTest::newRow("all or nothing") << "button" << true << 0
+                                        << "Cancelled after 1 of 14 rows; nothing was written (all or nothing)";
+    }
+    void cancelStopsBetweenRows()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, allOrNothing);
+        QFETCH(int, kept);
+        QFETCH(QString, status);
+        QPointer<TConversionWindow> w = openWindow();
+        part<QCheckBox>(w, "chkAllOrNothing")->setChecked(allOrNothing);
+        load(w, sampleFile());
+        auto *cancel = part<QPushButton>(w, "btnCancel");
+        QVERIFY(!cancel->isEnabled());
+        bool enabledDuringRun = false;
+        // The display shows the first row as soon as it is taken: cancelled there.
+        whileRunning(w, [&] {
+            if (!w->running() || w->runProgressText().isEmpty())
+                return !w->running();
+            enabledDuringRun = cancel->isEnabled();
+            if (how == "button")
+                cancel->click();
+            else
+                QTest::keyClick(part<QLineEdit>(w, "edCSVFile"), Qt::Key_Escape);
+            return true;
+        });
+        w->dxProcessClick();
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(enabledDuringRun);
+        QVERIFY(!cancel->isEnabled());
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Cancelled);
+        QCOMPARE(departments().size(), kept);
+        QCOMPARE(gStatusMsg1, status);
+        QCOMPARE(gStatusType1, QString("Warn"));
+        QVERIFY2(w->runProgressText().startsWith(QString::number(kept) + "/14 rows, "), qPrintable(w->runProgressText()));
+        QVERIFY(startsAllowed(w));
+
+        // The next run goes to the end, and its line says how fast it went.
+        ws->exec({ "DELETE FROM STKDept" });
+        w->dxProcessClick();
+        QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
+        QCOMPARE(departments().size(), 14);
+        QVERIFY2(QRegularExpression("^14/14 rows, \\d+ rows/s, 0:\\d\\d elapsed$").match(w->runProgressText()).hasMatch(),
+                 qPrintable(w->runProgressText()));
+    }
+
+    // Closing the window, or the main window, while it runs asks whether to
+    // cancel the run; the run goes on while the question is open. No: it
+    // runs to its end and the window stays. Yes: it stops after its row and
+    // the window (the program) closes.
+    void closingDuringARunAsks_data()
+    {
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("window, no") << false << false;
+        QTest::newRow("window, yes") << false << true;
+        QTest::newRow("main window, no") << true << false;
+        QTest::newRow("main window, yes") << true << true;
+    }
+    void closingDuringARunAsks()
+    {
+        QFETCH(bool, mainWindow);
+        QFETCH(bool, yes);
+        QPointer<TConversionWindow> w = openWindow();
+        part<QCheckBox>(w, "chkAllOrNothing")->setChecked(false);
+        load(w, sampleFile());
+        bool asked = false;
+        whileRunning(w, [&] {
+            if (!w->running() || w->runProgressText().isEmpty())
+                return !w->running();
+            ws->dialogs().answers << yes;
+            if (mainWindow)
+                main->close();
+            else
+                w->close();
+            asked = true;
+            return true;
+        });
+        w->dxProcessClick();
+        QVERIFY(asked);
+        const auto questions = ws->dialogs().ofKind("question");
+        QCOMPARE(questions.size(), 2);   // "Import Department Master?", then this one
+        QCOMPARE(questions[1].title, mainWindow ? QString("Exit") : QString("Stock Control : Departments"));
+        QCOMPARE(questions[1].text.section('\n', 0, 0),
+                 "Stock Control : Departments is running. Cancel the run and "
+                     + QString(mainWindow ? "exit?" : "close the window?"));
+        if (!yes) {
+            QCOMPARE(w->lastOutcome(), RunSummary::Outcome::Completed);
+            QCOMPARE(departments().size(), 14);
+            QTest::qWait(0);
+            QVERIFY(w && w->isVisible());
+            QVERIFY(!main->isClosing());
+            return;
+        }
+        QCOMPARE(w->lastSummary().statusText(), QString("Cancelled after 1 of 14 rows; the rows written are kept"));
+        QCOMPARE(departments().size(), 1);
+        QTRY_VERIFY(!w);
+        if (mainWindow)
+            QTRY_VERIFY(main->isClosing());
     }
 };
 

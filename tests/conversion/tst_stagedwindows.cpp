@@ -10,6 +10,7 @@
 #include "conversion/frmiqc150.h"
 #include "conversion/frmiqc410.h"
 #include "conversion/conversionforms.h"
+#include "conversion/formcatalogue.h"
 #include "conversion/stagedwindow.h"
 #include "session/sessionstate.h"
 #include "session/statuspanelbar.h"
@@ -62,7 +63,7 @@ private slots:
         const auto w = open(GRVImport::description());
         QCOMPARE(w->windowTitle(), QString("Import Stock Receipts (GRVs) / Supplier Returns"));
         QCOMPARE(w->StatusBar1()->panelText(0), QString("IQC140"));
-        QCOMPARE(child<QLineEdit>(w.get(), "edHdrCnt")->text(), QString("1"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edHdrCnt")->text(), QString("2"));   // the receipt and the return
         QCOMPARE(child<QLineEdit>(w.get(), "edStartDate")->text(), QString("2024/02/10"));
         QVERIFY(child<QRadioButton>(w.get(), "rbALL")->isChecked());
         QVERIFY(child<QCheckBox>(w.get(), "chkTruncate")->isChecked());
@@ -198,6 +199,75 @@ private slots:
             }
         }
         QCOMPARE(codes, (QStringList{ "IQC140", "IQC150", "IQC410" }));
+    }
+
+    // What a window counts is what its run takes: the boxes (or the label)
+    // add up to the records of the run's question and to the total of its
+    // counter, for each document type and date chosen.
+    void countsAgreeWithTheRun_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("button");   // the document type chosen; empty: as the window opens
+        QTest::addColumn<QString>("from");     // the date typed; empty: as the window opens
+        QTest::addColumn<QList<qint64>>("counts");
+        QTest::newRow("receipts and returns") << "IQC140" << "" << "" << QList<qint64>{ 2 };
+        QTest::newRow("receipts") << "IQC140" << "rbGRVs" << "" << QList<qint64>{ 1 };
+        QTest::newRow("returns") << "IQC140" << "rbReturns" << "" << QList<qint64>{ 1 };
+        QTest::newRow("receipts and returns from a date") << "IQC140" << "" << "2024/02/15" << QList<qint64>{ 1 };
+        QTest::newRow("stock transactions") << "IQC150" << "" << "" << QList<qint64>{ 1 };
+        // Sales 1 (no sale type) and 2 (a credit sale, added here).
+        QTest::newRow("invoices and sales") << "IQC410" << "" << "" << QList<qint64>{ 1, 2 };
+        QTest::newRow("credit notes") << "IQC410" << "rbCRNotes" << "" << QList<qint64>{ 0, 1 };
+    }
+    void countsAgreeWithTheRun()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, button);
+        QFETCH(QString, from);
+        QFETCH(QList<qint64>, counts);
+        ws->execStaging({ "INSERT INTO IQSales (SALENUM, SALETYPE) VALUES ('2', 'CSR')" });
+        const FormSpec *spec = findForm(code);
+        QVERIFY(spec);
+        const auto w = std::unique_ptr<TStagedWindow>(static_cast<TStagedWindow *>(formWindowFactory(*spec)()));
+        w->show();
+        QTest::qWait(0);
+        if (!button.isEmpty()) {
+            QVERIFY2(child<QRadioButton>(w.get(), qPrintable(button)), qPrintable(button));
+            child<QRadioButton>(w.get(), qPrintable(button))->setChecked(true);
+        }
+        if (!from.isEmpty()) {
+            auto *date = child<QLineEdit>(w.get(), "edStartDate");
+            date->setText(from);
+            emit date->editingFinished();
+        }
+        QList<qint64> shown;
+        for (const StagedForm::Count &count : w->member().form().counts) {
+            QWidget *control = child<QWidget>(w.get(), qPrintable(count.name));
+            const QString text = qobject_cast<QLineEdit *>(control) ? static_cast<QLineEdit *>(control)->text()
+                                                                    : static_cast<QLabel *>(control)->text().section(' ', -1);
+            shown << text.toLongLong();
+        }
+        QCOMPARE(shown, counts);
+        qint64 sum = 0;
+        for (qint64 n : counts)
+            sum += n;
+
+        ws->dialogs().answers = { false };   // the question is enough
+        w->dxProcessClick();
+        const auto questions = ws->dialogs().ofKind("question");
+        if (sum == 0) {
+            QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::NoData);
+            return;
+        }
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Declined);
+        QCOMPARE(questions.last().text.section('\n', 1).section(';', 0, 0),
+                 QString::number(sum) + (sum == 1 ? " record" : " records"));
+        ws->dialogs().answers = { true };
+        w->dxProcessClick();
+        QCOMPARE(w->lastSummary().rowsRead, sum);
+        if (w->lastSummary().rowsTaken > 0)
+            QVERIFY2(child<QLabel>(w.get(), "lblCnt")->text().endsWith("/" + QString::number(sum)),
+                     qPrintable(child<QLabel>(w.get(), "lblCnt")->text()));
     }
 
     void invoices()

@@ -137,7 +137,7 @@ private slots:
     }
 
     // Documents without lines write nothing; with "Supplier Returns" only
-    // returns go, as STKRTD, while the count shows the receipts.
+    // returns go, as STKRTD, and the count follows the choice.
     void choices()
     {
         ws->execStaging({ headerInsert({ "1", "S1", "GRV1", "G", "2024/03/01", "10", "0" }),
@@ -149,8 +149,10 @@ private slots:
                           lineInsert({ "S1", "INV4", "P1", "1", "10", "10", "10", "10" }) });
         GRVImport member;
         member.windowShown();
-        QCOMPARE(member.receiptCount, qint64(2));
+        QCOMPARE(member.documentCount, qint64(3));   // what "All Documents" converts
         member.setDocumentType("returns");
+        member.recount();
+        QCOMPARE(member.documentCount, qint64(1));
         QCOMPARE(process(member).rowsWritten, qint64(1));
         QCOMPARE(rows("SELECT TxTp, GRVNo, DocTotalIncl FROM STKGRVHead"), QStringList{ "STKRTD|2|-10" });
 

@@ -8,6 +8,7 @@
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "run/runguard.h"
+#include "run/runrate.h"
 #include "run/runmember.h"
 #include "platform/sqllog.h"
 #include "session/batchtarget.h"
@@ -15,6 +16,7 @@
 #include "session/datamodules.h"
 #include "session/sessionstate.h"
 #include "testsupport.h"
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -29,8 +31,10 @@ struct ShownRun : RunDisplay
     int pumps = 0;
     std::function<void()> onPump;
 
-    bool cancelAt = false;
+    int cancelAt = 0;       // asked to stop before this row (0: never)
+    int asked = 0;          // times the run asked whether it was cancelled
     int rowsSeen = 0;
+    qint64 totalSeen = 0;
     void resetMessage() override { messages << "reset"; }
     void showMessage(const QString &kind, const QString &text) override { messages << kind + ": " + text; }
     void setProgress(int p) override { progress << p; }
@@ -42,10 +46,13 @@ struct ShownRun : RunDisplay
         if (onPump)
             onPump();
     }
-    void rowsDone(qint64 done, qint64) override { rowsSeen = int(done); }
-    // Asked to stop once three rows have been taken (one pump at the start,
-    // one before each row).
-    bool cancelled() override { return cancelAt && pumps >= 4; }
+    void rowsDone(qint64 done, qint64 total) override
+    {
+        rowsSeen = int(done);
+        totalSeen = total;
+    }
+    // Asked once before every row.
+    bool cancelled() override { return cancelAt > 0 && ++asked >= cancelAt; }
 };
 
 struct CoreMember : RunMember
@@ -509,12 +516,136 @@ private slots:
     {
         CoreMember member;
         ShownRun display;
-        display.cancelAt = true;
+        display.cancelAt = 4;
         const RunSummary s = process(member, records({ "A", "B", "C", "D" }), display, ClearOption::None);
         QCOMPARE(s.outcome, RunSummary::Outcome::Cancelled);
         QCOMPARE(s.rowsWritten, qint64(3));
         QCOMPARE(codes(), QStringList({ "OTHER", "A", "B", "C" }));
         QVERIFY(!display.messages.contains("Msg: Test Rows Imported"));
+    }
+
+    // A cancelled run keeps whole what was written (the open commit group
+    // committed; all or nothing: nothing), and says so, with the rows it went
+    // through and the records of the input; the last progress is what stays.
+    void cancelledRunSaysWhatItKept_data()
+    {
+        QTest::addColumn<bool>("allOrNothing");
+        QTest::addColumn<int>("commitRows");   // rows per commit group
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("text");
+        QStringList many;
+        for (int i = 1; i <= 2500; ++i)
+            many << "R" + QString::number(i);
+        QStringList manyKept{ "OTHER" };
+        for (int i = 1; i <= 2300; ++i)
+            manyKept << "R" + QString::number(i);
+        QTest::newRow("rows kept") << false << 1000 << many << 2301 << manyKept
+                                   << "Cancelled after 2,300 of 2,500 rows; the rows written are kept";
+        QTest::newRow("a refused row") << false << 1 << QStringList{ "A", "BAD", "C", "D" } << 4
+                                       << QStringList{ "OTHER", "A", "C" }
+                                       << "Cancelled after 3 of 4 rows; the 2 rows written are kept";
+        QTest::newRow("before the first row") << false << 1 << QStringList{ "A", "B" } << 1 << QStringList{ "OTHER" }
+                                              << "Cancelled after 0 of 2 rows; nothing was written";
+        QTest::newRow("all or nothing") << true << 1000 << many << 2301 << QStringList{ "OTHER" }
+                                        << "Cancelled after 2,300 of 2,500 rows; nothing was written (all or nothing)";
+    }
+    void cancelledRunSaysWhatItKept()
+    {
+        QFETCH(bool, allOrNothing);
+        QFETCH(int, commitRows);
+        QFETCH(QStringList, input);
+        QFETCH(int, cancelAt);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, text);
+        CoreMember member;
+        ShownRun display;
+        display.cancelAt = cancelAt;
+        ListRows source(records(input));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display, context());
+        CommitPolicy policy;
+        policy.rows = commitRows;
+        run.setCommitPolicy(policy);
+        run.setAllOrNothing(allOrNothing);
+        const RunSummary s = run.process(ClearOption::None);
+        QCOMPARE(s.outcome, RunSummary::Outcome::Cancelled);
+        QCOMPARE(codes(), kept);
+        QCOMPARE(s.rowsWritten, qint64(kept.size() - 1));
+        QCOMPARE(s.statusText(), text);
+        QCOMPARE(display.rowsSeen, int(s.rowsWritten));
+        QCOMPARE(display.totalSeen, qint64(input.size()));
+    }
+
+    // The display is brought up to date for the first row, then at most once
+    // an interval, and for the state the run ends in, whatever the number of
+    // rows; asked to, after every row.
+    void displayFollowsTheClockNotTheRows_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QStringList>("counters");
+        QTest::addColumn<QList<int>>("bar");
+        QTest::addColumn<int>("updates");
+        QStringList everyRow;
+        QList<int> everyBar{ 0 };
+        for (int i = 1; i <= 400; ++i) {
+            everyRow << "Importing : " + QString::number(i) + "/400";
+            everyBar << i / 4;
+        }
+        everyRow << "Importing : 400/400";   // the end
+        everyBar << 100 << 0;
+        QTest::newRow("an hour") << 3600 * 1000 << QStringList{ "Importing : 1/400", "Importing : 400/400" }
+                                 << QList<int>{ 0, 0, 100, 0 } << 2;
+        QTest::newRow("every row") << 0 << everyRow << everyBar << 401;
+    }
+    void displayFollowsTheClockNotTheRows()
+    {
+        QFETCH(int, interval);
+        QFETCH(QStringList, counters);
+        QFETCH(QList<int>, bar);
+        QFETCH(int, updates);
+        CoreMember member;
+        ShownRun display;
+        QStringList input;
+        for (int i = 1; i <= 400; ++i)
+            input << "R" + QString::number(i);
+        ListRows source(records(input));
+        BatchTarget company(BatchTarget::Database::Company);
+        RunCore run(member, source, company, display, context());
+        run.setDisplayInterval(interval);
+        QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(run.displayUpdates(), qint64(updates));
+        QCOMPARE(display.counters, counters);
+        QCOMPARE(display.progress, bar);
+        QCOMPARE(display.pumps, updates + 2);   // and at the start and the end
+        QCOMPARE(display.rowsSeen, 400);
+        QCOMPARE(codes().size(), 401);
+    }
+
+    // The progress text every display shows (the command line's line, the
+    // run windows' line): rows done of the total, the rate, the time left
+    // or, when done, the time it took; without a total, no time left.
+    void progressText()
+    {
+        QCOMPARE(RunRate::duration(5.4), QString("0:05"));
+        QCOMPARE(RunRate::duration(754), QString("12:34"));
+        QCOMPARE(RunRate::duration(3723), QString("1:02:03"));
+        RunRate rate;
+        rate.start(1000);
+        QCOMPARE(rate.secondsLeft(), -1.0);   // nothing done: no time left can be told
+        QVERIFY(QRegularExpression("^0/1000 rows, \\d+ rows/s$").match(rate.rowsText()).hasMatch());
+        rate.setDone(250);
+        QVERIFY2(QRegularExpression("^250/1000 rows, \\d+ rows/s, \\d+:\\d\\d left$").match(rate.rowsText()).hasMatch(),
+                 qPrintable(rate.rowsText()));
+        QVERIFY(rate.secondsLeft() >= 0 && rate.secondsLeft() <= 3 * rate.seconds() + 0.001);
+        rate.setDone(1000);
+        QVERIFY2(QRegularExpression("^1000/1000 rows, \\d+ rows/s, \\d+:\\d\\d elapsed$").match(rate.rowsText()).hasMatch(),
+                 qPrintable(rate.rowsText()));
+        RunRate unknown;
+        unknown.start(-1);
+        unknown.setDone(7);
+        QVERIFY2(QRegularExpression("^7 rows, \\d+ rows/s$").match(unknown.rowsText()).hasMatch(), qPrintable(unknown.rowsText()));
     }
 
     // The statements are stamped with the context given to the run, not with
@@ -544,12 +675,18 @@ private slots:
             if (!display.progress.isEmpty())
                 seenAtRow << display.progress.last();
         };
-        QCOMPARE(process(member, records(codes), display, ClearOption::None).outcome,
-                 RunSummary::Outcome::Completed);
-        QCOMPARE(display.counters.size(), 10);
+        {
+            // Shown after every row.
+            ListRows source(records(codes));
+            BatchTarget company(BatchTarget::Database::Company);
+            RunCore run(member, source, company, display, context());
+            run.setDisplayInterval(0);
+            QCOMPARE(run.process(ClearOption::None).outcome, RunSummary::Outcome::Completed);
+        }
+        QCOMPARE(display.counters.size(), 11);   // and once more for the end
         QCOMPARE(display.counters.first(), QString("Importing : 1/10"));
         QCOMPARE(display.counters.last(), QString("Importing : 10/10"));
-        QCOMPARE(seenAtRow, QList<int>({ 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0 }));
+        QCOMPARE(seenAtRow, QList<int>({ 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100, 0 }));
         QCOMPARE(display.progress.last(), 0);
         QVERIFY(!display.percent);
 

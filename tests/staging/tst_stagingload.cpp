@@ -245,8 +245,12 @@ private slots:
         QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
         QCOMPARE(summary.failures(), qint64(0));
         QCOMPARE(shown.messages.last(), QString("Msg: IQSales File IMPORTED"));
-        QCOMPARE(shown.counters, QStringList({ "Importing : 1 / 3", "Importing : 2 / 3", "Importing : 3 / 3" }));
-        QCOMPARE(shown.progress.mid(1, 3), QList<int>({ 33, 66, 100 }));
+        // The first line as it goes, then (a few times a second) the lines
+        // after it, and the last line when the load ends.
+        QCOMPARE(shown.counters.first(), QString("Importing : 1 / 3"));
+        QCOMPARE(shown.counters.last(), QString("Importing : 3 / 3"));
+        QCOMPARE(shown.progress.value(1), 33);
+        QCOMPARE(shown.progress.value(shown.progress.size() - 2), 100);
         QVERIFY(!QFile::exists(gTempPath + "IQSales-rejects.TXT"));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).title, QString("IMPORT CSV"));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).text,

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QTableView>
+#include <QPointer>
 #include <QTimer>
 #include <QTest>
 
@@ -253,6 +254,8 @@ private slots:
             QVERIFY(!other->findChild<QCheckBox *>("chkTruncate")->isEnabled());
             QVERIFY(!other->findChild<QAction *>("acLoadCSV")->isEnabled());
             other->btnLoadCSVClick();
+            // Closing asks whether to cancel the load: No.
+            ws->dialogs().answers = { false };
             QVERIFY(!w->close());
             QVERIFY(w->isVisible());
         });
@@ -260,13 +263,54 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(w->lastSummary().rowsWritten, qint64(50));
         QCOMPARE(other->lastSummary().outcome, RunSummary::Outcome::NotStarted);   // never ran
-        QCOMPARE(ws->dialogs().ofKind("message").size(), 1);
-        QCOMPARE(ws->dialogs().ofKind("message")[0].text, scv_RunInProgressMessage());
+        QVERIFY(ws->dialogs().ofKind("message").isEmpty());
+        QCOMPARE(ws->dialogs().ofKind("question").last().text.section('\n', 0, 0),
+                 w->windowTitle() + " is running. Cancel the run and close the window?");
         QVERIFY(w->findChild<QPushButton *>("btnLoadCSV")->isEnabled());
 
         // Esc closes it once the load is over.
         w->findChild<QAction *>("acExit")->trigger();
         QVERIFY(!w->isVisible());
+    }
+
+    // Cancel stops a load after the line it is at: the lines before stay in
+    // the staging table, and the window says how far it went. Yes to the
+    // question of a close does the same, and the window closes.
+    void cancelKeepsTheLinesBefore_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("closed") << true;
+    }
+    void cancelKeepsTheLinesBefore()
+    {
+        QFETCH(bool, byClosing);
+        QStringList lines;
+        for (int i = 1; i <= 50; ++i)
+            lines << sale("S" + QString::number(i));
+        const auto w = open("IQC121");
+        w->findChild<QLineEdit *>("edCSVFile")->setText(writeLines("sales.txt", lines));
+        QTimer probe;
+        probe.setInterval(0);
+        // The run's line shows the first line as soon as it is taken: cancelled there.
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (!w->running() || w->runProgressText().isEmpty())
+                return;
+            probe.stop();
+            if (byClosing) {
+                ws->dialogs().answers = { true };
+                w->close();
+            } else {
+                w->findChild<QPushButton *>("btnCancel")->click();
+            }
+        });
+        probe.start();
+        w->btnLoadCSVClick();
+        QCOMPARE(w->lastSummary().outcome, RunSummary::Outcome::Cancelled);
+        QCOMPARE(w->lastSummary().rowsWritten, qint64(1));
+        QCOMPARE(ws->stagingRows("SELECT count(*) FROM IQSales"), QStringList{ "1" });
+        QCOMPARE(gStatusMsg1, QString("Cancelled after 1 of 50 rows; the rows written are kept"));
+        QTRY_COMPARE(w->isVisible(), !byClosing);
     }
 
     // The company and branch stay as they are while a load goes: the main
