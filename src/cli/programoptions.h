@@ -26,6 +26,10 @@ struct ProgramOptions
     QString docType;        // process --doc-type
     QString from;           // process --from
     bool fromGiven = false;
+    QString planFile;       // migrate and check --plan
+    bool continueAfterFailure = false;   // migrate --continue
+    QString reportFile;     // migrate --report
+    QString folder;         // check --folder
 
     QString error;          // wrong usage
 };
