@@ -5,6 +5,8 @@
 // stops its step is named in the reconciliation with the difference it
 // leaves; a migration stopped at a step resumes there once the file is put
 // right.
+#include "../tillschema/tsqlforms.h"
+#include "conversion/migration.h"
 #include "generatedshop.h"
 #include "testsupport.h"
 #include <QDirIterator>
@@ -95,7 +97,7 @@ private slots:
 
         const QString md = reportOf(r, ".md");
         QVERIFY2(md.startsWith("# Migration report\n\n**COMPLETE"), qPrintable(md.left(200)));
-        QVERIFY(md.contains("| DEBTxan | Amount+ TxTp=IN |"));
+        QVERIFY(md.contains("| DEBTxan | Amount+ TxTp=POSASL |"));
         QVERIFY(!md.contains("differ"));
         const QString html = reportOf(r, ".html");
         QVERIFY(html.contains("<p class=\"verdict\">COMPLETE"));
@@ -113,13 +115,36 @@ private slots:
     void narrowedColumnStopsBeforeAnyStep()
     {
         const QString ddl = readColumn(companyDb, "SELECT sql FROM sqlite_master WHERE name = 'STKDept'").value(0);
-        QVERIFY(ddl.contains("[Description] varchar(10)"));
+        QVERIFY(ddl.contains("[Description] nvarchar(10)"));
         QString narrowed = ddl;
-        narrowed.replace("[Description] varchar(10)", "[Description] varchar(4)");
+        narrowed.replace("[Description] nvarchar(10)", "[Description] nvarchar(4)");
         runOnSqliteFile(companyDb, { "DROP TABLE STKDept", narrowed });
 
-        const ProgramRun check = program({ "check", "--folder", shopFolder });
+        const QString log = dir->filePath("check.sql");
+        const ProgramRun check = program({ "check", "--folder", shopFolder, "--sql-log", log });
         QCOMPARE(check.exit, 1);
+        // The check reads the columns as SQL Server would have them read,
+        // and the log replays: every batch closed, every statement whole.
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QString error;
+        int columnReads = 0;
+        const QRegularExpression columnsSql(
+            "^SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA\\.\\[COLUMNS\\] "
+            "WHERE TABLE_NAME = '\\w+' ORDER BY ORDINAL_POSITION$");
+        for (const TsqlForms::Batch &b : TsqlForms::batches(QString::fromUtf8(logFile.readAll()), &error))
+            for (const QString &st : b.statements)
+                if (st.startsWith("SELECT COLUMN_NAME, DATA_TYPE")) {
+                    QVERIFY2(columnsSql.match(st).hasMatch(), qPrintable(st));
+                    ++columnReads;
+                }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(columnReads >= 17);
+        // On SQL Server the rights are asked through the permission function.
+        QCOMPARE(checkRightsSql("STKDept"),
+                 QString("SELECT HAS_PERMS_BY_NAME('dbo.STKDept', 'OBJECT', 'INSERT') AS CanInsert, "
+                         "HAS_PERMS_BY_NAME('dbo.STKDept', 'OBJECT', 'DELETE') AS CanDelete, "
+                         "HAS_PERMS_BY_NAME('dbo.STKDept', 'OBJECT', 'ALTER') AS CanTruncate"));
         QVERIFY2(check.out.contains("IQC101: not ready: column STKDept.Description holds 4 characters"), qPrintable(check.out));
         QVERIFY(check.out.contains("IQC200: ready"));
         QCOMPARE(program({ "check", "IQC200", "--folder", shopFolder }).exit, 0);
@@ -151,13 +176,17 @@ private slots:
         QVERIFY(r.summary().startsWith("migration INCOMPLETE: 4 of 17 steps done, 1 failed (first IQC201), 12 not run"));
         QCOMPARE(count("DEBTxan WHERE TxTp <> 'DEBTKO'") , 2);
 
-        // Put right; the first rows are the same, so the step is run again
-        // after its rows are cleared by its own truncation (the plan says so).
+        // Put right: the steps done are not run again, and the step that
+        // stopped (it clears nothing) goes on at the line it stopped at, its
+        // first two lines being in the target already.
         setField("IQC201", 3, 2, readColumn(companyDb, "SELECT TranDate FROM DEBTxan WHERE TxTp <> 'DEBTKO' LIMIT 1").value(0).toLatin1());
         const ProgramRun resumed = migrate();
         QVERIFY2(resumed.exit == 0, qPrintable(resumed.out + resumed.err));
         QCOMPARE(resumed.out.count("done before, not run again"), 4);
+        QVERIFY(resumed.err.contains("IQC201 resumes at record 3"));
+        QVERIFY(resumed.out.contains(QRegularExpression("IQC201: form IQC201, rows read 28, rows written 28,")));
         QVERIFY(resumed.summary().startsWith("migration COMPLETE"));
+        QCOMPARE(count("DEBTxan WHERE TxTp <> 'DEBTKO'"), 30);
     }
 };
 
