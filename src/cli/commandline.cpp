@@ -72,6 +72,7 @@ const OptionRule kOptions[] = {
     { "continue", false, migrateOnly },
     { "report", true, migrateOnly },
     { "folder", true, checkOnly },
+    { "reconcile", false, runsForm },
 };
 
 const OptionRule *findOption(const QString &name)
@@ -120,6 +121,8 @@ void setOption(ProgramOptions &o, const QString &name, const QString &value)
         o.reportFile = value;
     else if (name == "folder")
         o.folder = value;
+    else if (name == "reconcile")
+        o.reconcile = true;
     else if (name == "from") {
         o.from = value;
         o.fromGiven = true;
@@ -292,6 +295,9 @@ QString commandUsage(const QString &command)
               "  --all-or-nothing      the whole run is one transaction: the new rows replace the old\n"
               "                        completely, or (a failed batch, a refused record) nothing changes\n"
               "                        (default: the setting AllOrNothing)\n"
+              "  --reconcile           compare the control totals of the file, as the form maps them,\n"
+              "                        with those the run added to the target (lines \"reconcile ...\"\n"
+              "                        before the summary; see iqconvert migrate --help)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"
@@ -323,6 +329,8 @@ QString commandUsage(const QString &command)
               "                        before (without clearing, a run on such a file is refused)\n"
               "  --all-or-nothing      the whole load is one transaction: every line, or (a line\n"
               "                        rejected or failed) nothing (default: the setting AllOrNothing)\n"
+              "  --reconcile           compare the control totals of the file with those the load\n"
+              "                        added to the table (lines \"reconcile ...\" before the summary)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"

@@ -7,6 +7,7 @@
 #include "run/runcontext.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -184,4 +185,48 @@ QString checkUsage(const QString &loginOptions)
         + "\n"
           "Standard output: a line per form (\"IQC101: ready\", or a line per reason it is not).\n"
           "Exit status here: 0 every form ready, 1 otherwise.\n";
+}
+
+struct RunSummaryReconciliation::Data
+{
+    bool on = false;
+    MigrationStep step;
+    RunContext context;
+    WrittenInput writes;
+    QMap<QString, ControlTotals> before;
+};
+
+RunSummaryReconciliation::RunSummaryReconciliation(const ProgramOptions &options, const MigrationStep &step) : d(new Data)
+{
+    d->on = options.reconcile;
+    d->step = step;
+}
+
+RunSummaryReconciliation::~RunSummaryReconciliation() { delete d; }
+
+void RunSummaryReconciliation::before()
+{
+    if (!d->on)
+        return;
+    d->context = RunContext::fromSession();
+    d->writes = learnWrites(d->step, d->context);
+    d->before = targetTotals(d->step, d->writes, d->context);
+}
+
+void RunSummaryReconciliation::after(const RunSummary &summary)
+{
+    if (!d->on)
+        return;
+    const Reconciliation r = reconcile(d->writes, d->before, targetTotals(d->step, d->writes, d->context), summary,
+                                       clearedTables(d->step, d->context));
+    const auto number = [](double v) {
+        return std::fabs(v - std::round(v)) < 1e-9 ? QString::number(qint64(std::llround(v))) : QString::number(v, 'f', 2);
+    };
+    for (const ControlLine &l : r.lines)
+        out(QString("reconcile %1 %2: input %3, target %4%5")
+                .arg(l.table, l.control, number(l.input), number(l.target))
+                .arg(l.explained != 0 ? ", explained " + number(l.explained) + " by " + l.rows.join("; ") : QString()));
+    out(r.whole() ? QStringLiteral("reconcile: every total arrived")
+                  : r.balanced() ? QStringLiteral("reconcile: totals differ, every difference explained")
+                                 : QStringLiteral("reconcile: totals differ, NOT ALL EXPLAINED"));
 }

@@ -30,6 +30,7 @@ struct ProgramOptions
     bool continueAfterFailure = false;   // migrate --continue
     QString reportFile;     // migrate --report
     QString folder;         // check --folder
+    bool reconcile = false; // convert, load and process --reconcile
 
     QString error;          // wrong usage
 };

@@ -450,6 +450,10 @@ bool openStepInput(const MigrationStep &step, RunContext &context, StepInput *in
         return false;
     }
     staged->windowShown();
+    if (!step.docType.isEmpty())
+        staged->setDocumentType(step.docType);
+    if (step.fromGiven)
+        staged->setFromDate(step.fromDate);
     if (!staged->prepare()) {
         input->error = form.code + ": the staging tables cannot be converted as they stand";
         return false;

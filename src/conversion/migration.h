@@ -31,6 +31,11 @@ struct MigrationStep
     QString file;                     // the export (absolute); empty for a staged conversion
     ClearOption clear = ClearOption::None;
     bool allOrNothing = false;
+    // A conversion of the staging tables: the choices of its window (as
+    // `process` takes them); empty for its defaults.
+    QString docType;
+    QString fromDate;
+    bool fromGiven = false;
 };
 
 // The steps of a folder: each form's export found by its usual name (or the
