@@ -109,6 +109,7 @@ int cmd_Check(const ProgramOptions &options)
     if (const int status = startCommandSession(session))
         return status;
     RunContext context = RunContext::fromSession();
+    forgetTargetTables();
 
     QStringList wanted;
     for (const QString &a : options.arguments)
@@ -209,6 +210,7 @@ void RunSummaryReconciliation::before()
     if (!d->on)
         return;
     d->context = RunContext::fromSession();
+    forgetTargetTables();
     d->writes = learnWrites(d->step, d->context);
     d->before = targetTotals(d->step, d->writes, d->context);
 }

@@ -50,21 +50,37 @@ bool yes(const QVariant &v)
 
 // ---- What the statements write.
 
-// The table, the columns and the values of an INSERT as the program builds
-// it: INSERT INTO table ( [a], [b] ) VALUES ( 'x','y'). False for any other.
-bool parseInsert(const QString &statement, QString *table, QStringList *columns, QStringList *values)
+// An INSERT as the program builds it: INSERT INTO table ( [a], [b] ) VALUES
+// ( 'x','y'). The text up to the values is the same for every row of a
+// table: what it says is worked out once.
+struct InsertHead
 {
-    static const QString head = QStringLiteral("INSERT INTO ");
-    if (!statement.startsWith(head, Qt::CaseInsensitive))
+    QString table;
+    QStringList columns;
+    int groupAt = -1;                  // the position of the table's group column
+    QList<QList<int>> sumsAt;          // per control sum, the positions of its columns
+};
+
+// The head of a statement (the text before its values) and where its
+// values begin; false for any other statement.
+bool splitInsert(const QString &statement, QStringView *head, qsizetype *valuesFrom)
+{
+    static const QString insert = QStringLiteral("INSERT INTO ");
+    static const QString values = QStringLiteral(") VALUES (");
+    if (!statement.startsWith(insert, Qt::CaseInsensitive))
         return false;
-    const qsizetype open = statement.indexOf('(', head.size());
-    const qsizetype valuesAt = statement.indexOf(QLatin1String(") VALUES ("), open, Qt::CaseInsensitive);
-    if (open < 0 || valuesAt < 0)
+    const qsizetype at = statement.indexOf(values, insert.size(), Qt::CaseInsensitive);
+    if (at < 0)
         return false;
-    *table = statement.mid(head.size(), open - head.size()).trimmed();
-    if (table->startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
-        *table = table->mid(4);
-    *columns = bracketedNames(statement.mid(open + 1, valuesAt - open - 1));
+    *head = QStringView(statement).left(at);
+    *valuesFrom = at + values.size();
+    return true;
+}
+
+// The values of the statement from `from` on: the literals' texts (NULL
+// and bare numbers as they stand).
+void parseValues(const QString &statement, qsizetype from, QStringList *values)
+{
     values->clear();
     QString value;
     bool quoted = false, inQuote = false;
@@ -78,9 +94,8 @@ bool parseInsert(const QString &statement, QString *table, QStringList *columns,
         bare.clear();
         quoted = false;
     };
-    qsizetype i = valuesAt + QStringLiteral(") VALUES (").size();
     const qsizetype end = statement.lastIndexOf(')');
-    for (; i < end; ++i) {
+    for (qsizetype i = from; i < end; ++i) {
         const QChar c = statement[i];
         if (inQuote) {
             if (c == '\'') {
@@ -98,7 +113,7 @@ bool parseInsert(const QString &statement, QString *table, QStringList *columns,
             quoted = true;
         } else if (c == ',') {
             endValue();
-        } else if (quoted && (c == 'C' || c == 'c') && statement.mid(i, 5).compare(QLatin1String("CHAR("), Qt::CaseInsensitive) == 0) {
+        } else if (quoted && (c == 'C' || c == 'c') && QStringView(statement).mid(i, 5).compare(QLatin1String("CHAR("), Qt::CaseInsensitive) == 0) {
             // 'a'+CHAR(13)+'b'
             const qsizetype close = statement.indexOf(')', i);
             value += QChar(statement.mid(i + 5, close - i - 5).toInt());
@@ -108,7 +123,6 @@ bool parseInsert(const QString &statement, QString *table, QStringList *columns,
         }
     }
     endValue();
-    return values->size() == columns->size();
 }
 
 // The control totals of a table: its rows and the sums of its control
@@ -156,27 +170,49 @@ QString groupSuffix(const TableControls *c, const QString &group)
     return c && *c->groupBy ? QString(" %1=%2").arg(QLatin1String(c->groupBy), group.trimmed().toUpper()) : QString();
 }
 
-// The controls one row of a table adds: name -> value.
-QList<QPair<QString, double>> rowControls(const QString &table, const QStringList &columns, const QStringList &values)
+int columnAt(const QStringList &columns, const QString &name)
 {
-    const TableControls *c = controlsOf(table);
-    QString group;
-    const auto valueOf = [&](const QString &column) -> QString {
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
-                return values.value(i);
-        return QString();
-    };
-    if (c && *c->groupBy)
-        group = valueOf(QLatin1String(c->groupBy));
-    const QString suffix = groupSuffix(c, group);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+InsertHead makeHead(QStringView text)
+{
+    InsertHead h;
+    const qsizetype open = text.indexOf('(');
+    h.table = text.mid(12, open - 12).trimmed().toString();
+    if (h.table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        h.table = h.table.mid(4);
+    h.columns = bracketedNames(text.mid(open + 1).toString());
+    if (const TableControls *c = controlsOf(h.table)) {
+        if (*c->groupBy)
+            h.groupAt = columnAt(h.columns, QLatin1String(c->groupBy));
+        for (const ControlSum &sum : c->sums) {
+            QList<int> at;
+            for (const QString &col : sum.columns)
+                if (const int i = columnAt(h.columns, col); i >= 0)
+                    at << i;
+            h.sumsAt << at;
+        }
+    }
+    return h;
+}
+
+// The controls one row of a table adds: name -> value.
+QList<QPair<QString, double>> rowControls(const InsertHead &h, const QStringList &values)
+{
+    const TableControls *c = controlsOf(h.table);
+    const QString suffix = groupSuffix(c, h.groupAt >= 0 ? values.value(h.groupAt) : QString());
     QList<QPair<QString, double>> out{ { "rows" + suffix, 1 } };
     if (!c)
         return out;
-    for (const ControlSum &s : c->sums) {
+    for (qsizetype k = 0; k < c->sums.size(); ++k) {
+        const ControlSum &s = c->sums[k];
         double sum = 0;
-        for (const QString &col : s.columns)
-            sum += valueOf(col).trimmed().toDouble();
+        for (int i : h.sumsAt[k])
+            sum += values.value(i).trimmed().toDouble();
         if (c->bySign) {
             if (sum > 0)
                 out << qMakePair(QString::fromLatin1(s.label) + "+" + suffix, sum);
@@ -484,8 +520,10 @@ WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 
     }
     w.read = true;
     QHash<QString, int> keyIndex;
-    QString table;
-    QStringList columns, values;
+    QStringList values;
+    // Per head: what it says, and what its columns were written.
+    QHash<QString, InsertHead> heads;
+    QHash<QString, QList<WrittenColumn>> written;
     const bool byPosition = member.lastFieldRead() >= 0 || member.exportLayout().width > 0;
     while (const Row *row = input.rows->next()) {
         if (row->number < from)
@@ -504,11 +542,22 @@ WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 
         QList<QPair<int, double>> mine;
         for (const RowBatch &b : std::as_const(batches))
             for (const QString &s : b.statements) {
-                if (!parseInsert(s, &table, &columns, &values))
+                QStringView headText;
+                qsizetype from = 0;
+                if (!splitInsert(s, &headText, &from))
                     continue;
-                QMap<QString, WrittenColumn> &cols = w.columns[table];
-                for (qsizetype i = 0; i < columns.size(); ++i) {
-                    WrittenColumn &c = cols[columns[i]];
+                const QString key = headText.toString();
+                auto h = heads.find(key);
+                if (h == heads.end()) {
+                    h = heads.insert(key, makeHead(headText));
+                    written.insert(key, QList<WrittenColumn>(h->columns.size()));
+                }
+                parseValues(s, from, &values);
+                if (values.size() != h->columns.size())
+                    continue;
+                QList<WrittenColumn> &cols = written[key];
+                for (qsizetype i = 0; i < values.size(); ++i) {
+                    WrittenColumn &c = cols[i];
                     const QString &v = values[i];
                     if (v.size() > c.widest) {
                         c.widest = int(v.size());
@@ -519,19 +568,35 @@ WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 
                         c.textRow = row->number;
                     }
                 }
-                for (const auto &[name, value] : rowControls(table, columns, values)) {
-                    w.totals[table][name] += value;
-                    const QString key = table + '\t' + name;
-                    auto it = keyIndex.find(key);
+                for (const auto &[name, value] : rowControls(*h, values)) {
+                    w.totals[h->table][name] += value;
+                    const QString control = h->table + '\t' + name;
+                    auto it = keyIndex.find(control);
                     if (it == keyIndex.end()) {
-                        it = keyIndex.insert(key, int(w.controlKeys.size()));
-                        w.controlKeys << key;
+                        it = keyIndex.insert(control, int(w.controlKeys.size()));
+                        w.controlKeys << control;
                     }
                     mine << qMakePair(*it, value);
                 }
             }
         if (!mine.isEmpty())
             w.byRow.insert(row->number, mine);
+    }
+    // What every head wrote, by table and column.
+    for (auto h = heads.cbegin(); h != heads.cend(); ++h) {
+        const QList<WrittenColumn> &cols = written[h.key()];
+        QMap<QString, WrittenColumn> &out = w.columns[h->table];
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            WrittenColumn &c = out[h->columns[i]];
+            if (cols[i].widest > c.widest) {
+                c.widest = cols[i].widest;
+                c.widestRow = cols[i].widestRow;
+            }
+            if (c.text.isEmpty() && !cols[i].text.isEmpty()) {
+                c.text = cols[i].text;
+                c.textRow = cols[i].textRow;
+            }
+        }
     }
     if (!input.rows->error().isEmpty()) {
         w.read = false;
@@ -575,7 +640,34 @@ TargetColumn columnOf(const QString &type, int length)
 }
 }
 
+namespace {
+// The tables read since the cache was last forgotten: the schema holds still
+// while a migration or a check runs.
+QHash<QString, TargetTable> &targetCache()
+{
+    static QHash<QString, TargetTable> cache;
+    return cache;
+}
+TargetTable readTargetTableNow(DbConnection *db, const QString &table);
+}
+
+void forgetTargetTables() { targetCache().clear(); }
+
 TargetTable readTargetTable(DbConnection *db, const QString &table)
+{
+    if (!db || !db->isOpen())
+        return TargetTable();
+    const QString key = db->name() + '\t' + db->databaseName() + '\t' + table.toUpper();
+    auto it = targetCache().constFind(key);
+    if (it != targetCache().cend())
+        return *it;
+    const TargetTable t = readTargetTableNow(db, table);
+    targetCache().insert(key, t);
+    return t;
+}
+
+namespace {
+TargetTable readTargetTableNow(DbConnection *db, const QString &table)
 {
     TargetTable t;
     if (!db || !db->isOpen())
@@ -612,6 +704,8 @@ TargetTable readTargetTable(DbConnection *db, const QString &table)
     }
     rights.close();
     return t;
+}
+
 }
 
 QStringList clearedTables(const MigrationStep &step, const RunContext &context)
@@ -683,6 +777,7 @@ FormCheck checkForm(const MigrationStep &step, const WrittenInput &writes, RunCo
 
 QList<FormCheck> checkPlan(const MigrationPlan &plan, RunContext &context)
 {
+    forgetTargetTables();
     QList<FormCheck> checks;
     for (const MigrationStep &step : plan.steps)
         checks << checkForm(step, learnWrites(step, context), context);
@@ -901,6 +996,7 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
 {
     QElapsedTimer clock;
     clock.start();
+    forgetTargetTables();
     MigrationResult result;
     result.started = now();
     const int n = int(plan.steps.size());
@@ -1006,6 +1102,8 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
                                                                        : BatchTarget::Database::Company);
         o.errorFile = target.errorFile();
         RunDisplay &display = observer.stepDisplay(k + 1, n, step);
+        // A run of the form that was killed is told, as when its window opens.
+        scv_WarnUnfinishedRun(step.form->code);
         if (!openStepInput(step, context, &input)) {
             o.summary.form = step.form->code;
             o.summary.outcome = RunSummary::Outcome::SourceFailed;

@@ -129,8 +129,10 @@ struct TargetTable
 // Server (the SQL log shows it).
 QString checkColumnsSql(const QString &table);
 QString checkRightsSql(const QString &table);
-// The columns and rights of a table of a database.
+// The columns and rights of a table of a database, read once until
+// forgetTargetTables().
 TargetTable readTargetTable(DbConnection *db, const QString &table);
+void forgetTargetTables();
 
 struct FormCheck
 {
