@@ -93,7 +93,7 @@ QList<Section> sections(const MigrationPlan &plan, const MigrationResult &result
     out << check;
 
     Table summary{ { "Step", "Form", "File", "Size", "SHA-1", "Outcome", "Read", "Written", "Failed", "Skipped", "Seconds",
-                     "Rows/s" },
+                     "Rows/s", "Check and reconciliation s" },
                    {} };
     for (int k = 0; k < result.steps.size(); ++k) {
         const StepOutcome &s = result.steps[k];
@@ -112,6 +112,7 @@ QList<Section> sections(const MigrationPlan &plan, const MigrationResult &result
             ran ? QString::number(r.rowsSkipped) : QString(),
             ran ? QString::number(s.seconds, 'f', 2) : QString(),
             ran && s.seconds > 0 ? QString::number(qint64(r.rowsRead / s.seconds)) : QString(),
+            ran ? QString::number(s.checkSeconds, 'f', 2) : QString(),
         };
     }
     out << Section{ "Steps", {}, { summary } };
