@@ -110,6 +110,34 @@ private slots:
         QCOMPARE(count("DEBMaster"), int(shop.records["IQC200"]));
     }
 
+    // A plan renames a file, leaves a form out and chooses a clearing; a
+    // plan asking for a clearing the form does not offer is refused.
+    void planChangesTheSteps()
+    {
+        QVERIFY(QFile::rename(shop.files["IQC100"], shopFolder + "/ITEMS.TXT"));
+        const QString plan = dir->filePath("plan.ini");
+        QFile f(plan);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[IQC100]\nFile=items.txt\n[IQC126]\nSkip=1\n[IQC201]\nClear=truncate\nAllOrNothing=1\n");
+        f.close();
+        const ProgramRun r = migrate({ "--plan", plan });
+        QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+        QVERIFY(r.summary().startsWith("migration COMPLETE: 16 of 16 steps done"));
+        QVERIFY(!r.out.contains("IQC126"));
+        QCOMPARE(count("STKMaster"), int(shop.records["IQC100"]));
+        const QString md = reportOf(r, ".md");
+        QVERIFY(md.contains("| IQC100 | Stock Master | ITEMS.TXT | delete | no |"));
+        QVERIFY(md.contains("| IQC201 | Debtors : Transactions | DEBTTRAN.TXT | truncate | yes |"));
+        QVERIFY(md.contains("- Left out: IQC126: skipped by the plan"));
+
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[IQC201]\nClear=delete\n");
+        f.close();
+        const ProgramRun refused = migrate({ "--plan", plan });
+        QCOMPARE(refused.exit, 1);
+        QVERIFY2(refused.err.contains("the plan's Clear=delete is not offered by IQC201 (none, truncate)"), qPrintable(refused.err));
+    }
+
     // A column narrowed below what the departments write: check names it
     // and says not ready; migrate runs no step and changes nothing.
     void narrowedColumnStopsBeforeAnyStep()
