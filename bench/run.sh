@@ -8,12 +8,13 @@
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
 #                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
-#                [--invoices N] [--sales N]
+#                [--invoices N] [--sales N] [--shop N] [--only NAME]
 #   bench/run.sh --window [--build DIR] [--work DIR] [--departments N]
 #
 # --window runs only the window benchmark: the same file of departments
 # through the Department Master window (offscreen) and through
 # `iqconvert convert`, and prints window/command (the goal: 1.1 at most).
+# --only NAME runs the benchmarks whose name holds NAME (--only shop).
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -34,9 +35,11 @@ STOCK_TXNS=200000
 INVOICES=20000
 SALES=20000
 WINDOW=
+SHOP=20000
+ONLY=
 
 usage() {
-  sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -62,6 +65,8 @@ while [ $# -gt 0 ]; do
     --stock-txns) number "$1" "$2"; STOCK_TXNS=$2 ;;
     --invoices) number "$1" "$2"; INVOICES=$2 ;;
     --sales) number "$1" "$2"; SALES=$2 ;;
+    --shop) number "$1" "$2"; SHOP=$2 ;;
+    --only) ONLY=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -76,6 +81,9 @@ mkdir -p "$WORK"
 
 BENCHES=$(for f in bench/bench_*.cpp; do basename "$f" .cpp; done)
 [ -z "$WINDOW" ] || BENCHES=bench_window
+if [ -n "$ONLY" ]; then
+  BENCHES=$(for b in $BENCHES; do case "$b" in *"$ONLY"*) echo "$b" ;; esac; done)
+fi
 echo "Building in $BUILD (release) ..." >&2
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1 &&
   cmake --build "$BUILD" --target iqconvert $BENCHES >>"$WORK/build.log" 2>&1 ||
@@ -95,6 +103,7 @@ for bench in $BENCHES; do
     bench_staging) set -- "$STAGING_LINES" "$folder" ;;
     bench_stageddocs) set -- "$GRVS" "$STOCK_TXNS" "$INVOICES" "$SALES" "$folder" ;;
     bench_tillschema) set -- "$folder" ;;
+    bench_shop) set -- "$SHOP" "$folder" ;;
     *) set -- ;;
   esac
   echo "Running $bench $*" >&2

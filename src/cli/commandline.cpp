@@ -2,6 +2,7 @@
 #include "convertcommand.h"
 #include "commandrun.h"
 #include "loadcommand.h"
+#include "migratecommand.h"
 #include "processcommand.h"
 #include "conversion/formcatalogue.h"
 #include "platform/demoworkstation.h"
@@ -23,15 +24,22 @@ const QString kConvert = QStringLiteral("convert");
 const QString kLoad = QStringLiteral("load");
 const QString kProcess = QStringLiteral("process");
 const QString kUpgradeTill = QStringLiteral("upgrade-till");
+const QString kMigrate = QStringLiteral("migrate");
+const QString kCheck = QStringLiteral("check");
+bool migrates(const QString &command) { return command == kMigrate || command == kCheck; }
 
 // The commands that log in like the program and run on its databases.
 bool logsIn(const QString &command)
 {
-    return command == kConvert || command == kLoad || command == kProcess || command == kUpgradeTill;
+    return command == kConvert || command == kLoad || command == kProcess || command == kUpgradeTill
+        || migrates(command);
 }
 // The commands that run a form of the catalogue.
 bool runsForm(const QString &command) { return command == kConvert || command == kLoad || command == kProcess; }
 bool processOnly(const QString &command) { return command == kProcess; }
+bool runsAgain(const QString &command) { return runsForm(command) || command == kMigrate; }
+bool migrateOnly(const QString &command) { return command == kMigrate; }
+bool checkOnly(const QString &command) { return command == kCheck; }
 
 struct OptionRule
 {
@@ -55,10 +63,15 @@ const OptionRule kOptions[] = {
     { "sql-log", true, logsIn },
     { "dry-run", false, logsIn },
     { "clear", true, runsForm },
-    { "again", false, runsForm },
+    { "again", false, runsAgain },
     { "all-or-nothing", false, runsForm },
     { "doc-type", true, processOnly },
     { "from", true, processOnly },
+    { "plan", true, migrates },
+    { "continue", false, migrateOnly },
+    { "report", true, migrateOnly },
+    { "folder", true, checkOnly },
+    { "reconcile", false, runsForm },
 };
 
 const OptionRule *findOption(const QString &name)
@@ -99,6 +112,16 @@ void setOption(ProgramOptions &o, const QString &name, const QString &value)
         o.allOrNothing = true;
     else if (name == "doc-type")
         o.docType = value.toLower();
+    else if (name == "plan")
+        o.planFile = value;
+    else if (name == "continue")
+        o.continueAfterFailure = true;
+    else if (name == "report")
+        o.reportFile = value;
+    else if (name == "folder")
+        o.folder = value;
+    else if (name == "reconcile")
+        o.reconcile = true;
     else if (name == "from") {
         o.from = value;
         o.fromGiven = true;
@@ -117,6 +140,17 @@ QString checkCommand(const ProgramOptions &o)
     }
     if (o.command == kUpgradeTill)
         return o.arguments.isEmpty() ? QString() : "too many arguments: " + o.arguments.join(' ');
+    if (o.command == kMigrate) {
+        if (o.arguments.isEmpty())
+            return "migrate needs FOLDER";
+        return o.arguments.size() > 1 ? "too many arguments: " + o.arguments.mid(1).join(' ') : QString();
+    }
+    if (o.command == kCheck) {
+        for (const QString &code : o.arguments)
+            if (!findForm(code.trimmed().toUpper()))
+                return "unknown form " + code;
+        return QString();
+    }
     if (runsForm(o.command)) {
         const int wanted = o.command == kProcess ? 1 : 2;
         if (o.arguments.size() < wanted)
@@ -217,6 +251,8 @@ QString programUsage()
            "       iqconvert process FORM [--doc-type TYPE] [--from yyyy/mm/dd] [--clear none|truncate]\n"
            "                [--again] [--all-or-nothing] [options]\n"
            "       iqconvert upgrade-till [--force] [options]\n"
+           "       iqconvert migrate FOLDER [--plan FILE] [--continue] [--again] [--report FILE] [options]\n"
+           "       iqconvert check [FORM...] [--folder DIR] [--plan FILE] [options]\n"
            "\n"
            "Without a command the desktop program starts.\n"
            "  --settings FILE  the workstation settings file (else IQCONVERT_SETTINGS, then the\n"
@@ -231,6 +267,8 @@ QString programUsage()
            "  load      run a staging loader on an IQ export file, without windows\n"
            "  process   run a conversion of the staging tables, without windows\n"
            "  upgrade-till  log in and bring the till database's schema up to date\n"
+           "  migrate   check the target, run every form whose export is in a folder, reconcile\n"
+           "  check     check the target tables against what the forms write\n"
            "\n"
            "'iqconvert COMMAND --help' describes a command.\n"
            "\n"
@@ -278,6 +316,9 @@ QString commandHelp(const QString &command)
               "  --all-or-nothing      the whole run is one transaction: the new rows replace the old\n"
               "                        completely, or (a failed batch, a refused record) nothing changes\n"
               "                        (default: the setting AllOrNothing)\n"
+              "  --reconcile           compare the control totals of the file, as the form maps them,\n"
+              "                        with those the run added to the target (lines \"reconcile ...\"\n"
+              "                        before the summary; see iqconvert migrate --help)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"
@@ -309,6 +350,8 @@ QString commandHelp(const QString &command)
               "                        before (without clearing, a run on such a file is refused)\n"
               "  --all-or-nothing      the whole load is one transaction: every line, or (a line\n"
               "                        rejected or failed) nothing (default: the setting AllOrNothing)\n"
+              "  --reconcile           compare the control totals of the file with those the load\n"
+              "                        added to the table (lines \"reconcile ...\" before the summary)\n"
               "\n"
             + QString::fromLatin1(kLoginOptions)
             + "\n"
@@ -319,6 +362,10 @@ QString commandHelp(const QString &command)
               "the file could not be read or the table does not fit (the report's path on standard\n"
               "error).\n";
     }
+    if (command == kMigrate)
+        return migrateUsage(QString::fromLatin1(kLoginOptions));
+    if (command == kCheck)
+        return checkUsage(QString::fromLatin1(kLoginOptions));
     if (command == kProcess)
         return processUsage(commandFormsUsage(kProcess), QString::fromLatin1(kLoginOptions));
     if (command == kUpgradeTill)
@@ -417,7 +464,8 @@ ProgramOptions parseProgramOptions(const QStringList &arguments)
     }
     if (!o.error.isEmpty())
         return o;
-    if (o.command != kDesktop && o.command != kDemo && !runsForm(o.command) && o.command != kUpgradeTill) {
+    if (o.command != kDesktop && o.command != kDemo && !runsForm(o.command) && o.command != kUpgradeTill
+        && !migrates(o.command)) {
         o.error = "unknown command " + o.command;
         o.command.clear();   // the program's usage follows
         return o;
@@ -517,6 +565,10 @@ int runCommand(const ProgramOptions &o)
         return cmd_Process(options);
     if (o.command == kUpgradeTill)
         return cmd_UpgradeTill(options);
+    if (o.command == kMigrate)
+        return cmd_Migrate(options);
+    if (o.command == kCheck)
+        return cmd_Check(options);
     err(programUsage());
     return ExitUsage;
 }

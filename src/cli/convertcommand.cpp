@@ -2,6 +2,8 @@
 #include "commandprogress.h"
 #include "commandrun.h"
 #include "commandsession.h"
+#include "conversion/migration.h"
+#include "migratecommand.h"
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
@@ -79,7 +81,14 @@ int cmd_Convert(const ProgramOptions &options)
     run.setInputName(QFileInfo(file).absoluteFilePath());
     if (options.allOrNothing)
         run.setAllOrNothing(true);
+    MigrationStep step;
+    step.form = given.form;
+    step.file = QFileInfo(given.file).absoluteFilePath();
+    step.clear = given.clear;
+    RunSummaryReconciliation reconciliation(options, step);
+    reconciliation.before();
     RunSummary summary = run.process(given.clear);
+    reconciliation.after(summary);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
                 + " was not written: " + summary.stopReason;

@@ -2,6 +2,8 @@
 #include "commandprogress.h"
 #include "commandrun.h"
 #include "commandsession.h"
+#include "conversion/migration.h"
+#include "migratecommand.h"
 #include "run/runcore.h"
 #include "session/batchtarget.h"
 #include "staging/stagingload.h"
@@ -45,6 +47,13 @@ int cmd_Load(const ProgramOptions &options)
     run.setInputName(QFileInfo(given.file).absoluteFilePath());
     if (options.allOrNothing)
         run.setAllOrNothing(true);
+    MigrationStep step;
+    step.form = given.form;
+    step.file = QFileInfo(given.file).absoluteFilePath();
+    step.clear = given.clear;
+    RunSummaryReconciliation reconciliation(options, step);
+    reconciliation.before();
     RunSummary summary = run.process(given.clear);
+    reconciliation.after(summary);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -2,6 +2,8 @@
 #include "commandprogress.h"
 #include "commandrun.h"
 #include "commandsession.h"
+#include "conversion/migration.h"
+#include "migratecommand.h"
 #include "run/runcontext.h"
 #include "run/runcore.h"
 #include "conversion/stagednumbers.h"
@@ -57,6 +59,9 @@ QString processUsage(const QString &forms, const QString &loginOptions)
           "                        into the database before (without clearing, such a run is refused)\n"
           "  --all-or-nothing      the whole run is one transaction: every document, or (a failed\n"
           "                        batch) nothing (default: the setting AllOrNothing)\n"
+          "  --reconcile           compare the control totals of the staging rows, as the form maps\n"
+          "                        them, with those the run added to the target (lines \"reconcile\n"
+          "                        ...\" before the summary)\n"
           "\n"
         + loginOptions
         + "\n"
@@ -104,6 +109,15 @@ int cmd_Process(const ProgramOptions &options)
         return ExitStopped;
     }
 
+    MigrationStep step;
+    step.form = form;
+    step.clear = clear;
+    step.docType = options.docType;
+    step.fromDate = options.from;
+    step.fromGiven = options.fromGiven;
+    RunSummaryReconciliation reconciliation(options, step);
+    reconciliation.before();
+
     // Process, the question answered yes.
     const std::unique_ptr<RowSource> rows = member->makeSource(context);
     BatchTarget company(BatchTarget::Database::Company);
@@ -113,5 +127,6 @@ int cmd_Process(const ProgramOptions &options)
     if (options.allOrNothing)
         run.setAllOrNothing(true);
     RunSummary summary = run.process(clear);
+    reconciliation.after(summary);
     return endCommandRun(progress, summary, company, clock);
 }

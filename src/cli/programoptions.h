@@ -27,6 +27,11 @@ struct ProgramOptions
     QString docType;        // process --doc-type
     QString from;           // process --from
     bool fromGiven = false;
+    QString planFile;       // migrate and check --plan
+    bool continueAfterFailure = false;   // migrate --continue
+    QString reportFile;     // migrate --report
+    QString folder;         // check --folder
+    bool reconcile = false; // convert, load and process --reconcile
 
     QString error;          // wrong usage
 };

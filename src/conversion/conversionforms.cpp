@@ -18,6 +18,12 @@ FormSpec fileConversion()
     return conversionFormSpec(Member::description(), [] { return std::unique_ptr<RunMember>(new Member); });
 }
 
+FormSpec ofTransactions(FormSpec form)
+{
+    form.transactions = true;
+    return form;
+}
+
 FormSpec placed(FormSpec form, const MenuPlace &menu)
 {
     form.menu = menu;
@@ -31,9 +37,9 @@ const QList<FormSpec> &scv_Forms()
         fileConversion<STKMasterImport>(),
         fileConversion<STKDeptImport>(),
         fileConversion<DEBMasterImport>(),
-        fileConversion<DEBTxanImport>(),
+        ofTransactions(fileConversion<DEBTxanImport>()),
         fileConversion<CRDMasterImport>(),
-        fileConversion<CRDTxansImport>(),
+        ofTransactions(fileConversion<CRDTxansImport>()),
         placed(stagedFormSpec(GRVImport::description()),
                { "MNU100_StockControl1", 3, "MNU140_LoadGRVs1", "Load GRVs", "Stock Receipts (GRVs)", "N1" }),
         placed(stagedFormSpec(STKTxanImport::description()), { "MNU100_StockControl1", 4, "MNU120_StockTransactions1", "Stock Transactions",

@@ -68,6 +68,9 @@ struct FormSpec
     std::function<std::unique_ptr<StagedRun>()> makeStagedRun;
     // Its item of the main menu.
     MenuPlace menu;
+    // A file conversion of ledger transactions: a migration runs it after
+    // the masters (whose take-on rows it joins).
+    bool transactions = false;
 };
 
 // "none", "delete", "truncate".

@@ -51,6 +51,33 @@ private slots:
     }
     void cleanup() { dir.reset(); }
 
+    // With --reconcile the control totals of the file are compared with
+    // what the run added: a line that stops the run is named with the
+    // records it leaves unwritten, and the totals they explain.
+    void reconcileNamesTheStoppedLine()
+    {
+        QFile f(sample("DEBTTRAN.TXT"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = f.readAll().split('\n');
+        f.close();
+        QList<QByteArray> fields = lines[2].split('|');
+        fields[2] = "2026/02/31";
+        lines[2] = fields.join('|');
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join('\n'));
+        f.close();
+        const ProgramRun r = runProgram(IQC_PROGRAM, { "convert", "IQC201", sample("DEBTTRAN.TXT"), "--reconcile", "--settings",
+                                                       demo + "/workstation.cnf", "--home", home, "--user", "DEMO" },
+                                        "DEMO");
+        QCOMPARE(r.exit, 1);
+        QVERIFY2(r.out.contains("reconcile (input) records: input 7, target 2, explained 5 by record 3 (failed: "),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(QRegularExpression("reconcile DEBTxan rows TxTp=\\w+: input 1, target 0, explained 1 by record 4 "
+                                                  "\\(not reached: the run stopped before it\\)")));
+        QVERIFY(r.out.contains("reconcile: totals differ, every difference explained\n"));
+        QVERIFY(kSummary.match(r.summary()).hasMatch());
+    }
+
     // Every record of the sample read and written, nothing failed.
     void samplesConvert_data()
     {
