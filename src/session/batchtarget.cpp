@@ -8,12 +8,12 @@
 namespace {
 // Writes the failed batch, one statement a line, replacing any earlier file.
 // Password values are masked.
-void writeErrorBatch(const QString &path, const QStringList &statements)
+void writeErrorBatch(const QString &path, const SqlStatements &statements)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;   // the window still reports the failure
-    const QStringList lines = maskSecrets(statements);
+    const QStringList lines = maskSecrets(statementTexts(statements));
     f.write(lines.join("\r\n").toUtf8());
     f.write("\r\n");
 }
@@ -56,7 +56,7 @@ QString BatchTarget::errorFileIn(Database database, const QString &sqlPath, cons
     return tempPath + "SQLError.SQL";
 }
 
-bool BatchTarget::execute(const QStringList &statements)
+bool BatchTarget::execute(const SqlStatements &statements)
 {
 
     if (m_database == Database::Company)
@@ -75,7 +75,7 @@ bool BatchTarget::execute(const QStringList &statements)
     return false;
 }
 
-void BatchTarget::reportFailure(const QStringList &statements)
+void BatchTarget::reportFailure(const SqlStatements &statements)
 {
     ++m_failed;
     const QString error = m_lastError;
@@ -109,7 +109,7 @@ bool BatchTarget::beginGroup()
     return false;
 }
 
-bool BatchTarget::sendInGroup(const QStringList &statements)
+bool BatchTarget::sendInGroup(const SqlStatements &statements)
 {
     if (statements.isEmpty())
         return true;
