@@ -8,7 +8,10 @@
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
 #                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
-#                [--invoices N] [--sales N]
+#                [--invoices N] [--sales N] [--stock-items N]
+#
+# The stock receipts and invoices run twice: with 2000 stock items and with
+# --stock-items (50000), so that the cost per document can be compared.
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -28,9 +31,10 @@ GRVS=20000
 STOCK_TXNS=200000
 INVOICES=20000
 SALES=20000
+STOCK_ITEMS=50000
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -55,6 +59,7 @@ while [ $# -gt 0 ]; do
     --stock-txns) number "$1" "$2"; STOCK_TXNS=$2 ;;
     --invoices) number "$1" "$2"; INVOICES=$2 ;;
     --sales) number "$1" "$2"; SALES=$2 ;;
+    --stock-items) number "$1" "$2"; STOCK_ITEMS=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -99,6 +104,17 @@ for bench in $BENCHES; do
     echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench (no result line)" >>"$WORK/results"
   rm -rf "$folder"
 done
+
+# The staged documents again on a stock master of realistic size.
+folder="$WORK/bench_stageddocs_items"
+rm -rf "$folder" && mkdir -p "$folder"
+echo "Running bench_stageddocs $GRVS 0 $INVOICES $SALES $folder $STOCK_ITEMS" >&2
+if "$BUILD/bench/bench_stageddocs" "$GRVS" 0 "$INVOICES" "$SALES" "$folder" "$STOCK_ITEMS" >"$WORK/bench_stageddocs_items.log" 2>&1; then
+  grep '^BENCH ' "$WORK/bench_stageddocs_items.log" >>"$WORK/results" || true
+else
+  echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=bench_stageddocs ($STOCK_ITEMS stock items) FAILED" >>"$WORK/results"
+fi
+rm -rf "$folder"
 
 awk '
   function field(key,   i, kv) {

@@ -328,6 +328,11 @@ QStringList company()
                     "ManPrice F, DispatchBranch 10, DispatchBox F, SplitCode I, SplitQty F, SplitUnits F, "
                     "SplitPriceExcl F, SplitPriceIncl F, LoyaltyPnts F, PickQty F, PickBox F, SizeItem 1, "
                     "SizeCode 10, FabricItem 1"),
+        // The look-ups of a run: a document line's stock item by code (first,
+        // so that the code alone finds it), company and branch; an accounting
+        // period by company.
+        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (StockCode, CO, Branch)",
+        "CREATE INDEX IX_SYSAP_CO ON dbo.SYSAP (CO, FromDate)",
     };
 }
 
