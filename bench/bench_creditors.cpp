@@ -75,9 +75,9 @@ int main(int argc, char **argv)
     return Bench::conversionBench("creditors master IQC300", member, grid, folder,
                                   { "CRDMaster", "CRDBalances", "CRDBranchInfo", "CRDTxans" },
                                   [&](const Row &row, RunContext &context) {
-                                      return CRDMasterImport::masterInsert(row, context).size()
-                                          + CRDMasterImport::balanceInsert(row, context).size()
-                                          + CRDMasterImport::takeOnInsert(row, context).size()
-                                          + member.branchInfoInsert(row, context).size();
+                                      return CRDMasterImport::masterInsert(row, context).textSize()
+                                          + CRDMasterImport::balanceInsert(row, context).textSize()
+                                          + CRDMasterImport::takeOnInsert(row, context).textSize()
+                                          + member.branchInfoInsert(row, context).textSize();
                                   });
 }

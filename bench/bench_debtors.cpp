@@ -75,8 +75,8 @@ int main(int argc, char **argv)
     DEBMasterImport member;
     return Bench::conversionBench("debtors master IQC200", member, grid, folder,
                                   { "DEBMaster", "DEBBalance", "DEBTxan" }, [&](const Row &row, RunContext &context) {
-                                      return member.masterInsert(row, context).size()
-                                          + DEBMasterImport::balanceInsert(row, context).size()
-                                          + DEBMasterImport::takeOnInsert(row, context).size();
+                                      return member.masterInsert(row, context).textSize()
+                                          + DEBMasterImport::balanceInsert(row, context).textSize()
+                                          + DEBMasterImport::takeOnInsert(row, context).textSize();
                                   });
 }

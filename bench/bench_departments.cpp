@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     qint64 chars = 0;
     RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
     context.stampRow();
-    Bench::forEachRecord(grid, [&](const Row &row) { chars += STKDeptImport::insertStatement(row, context).size(); });
+    Bench::forEachRecord(grid, [&](const Row &row) { chars += STKDeptImport::insertStatement(row, context).textSize(); });
     const double buildSeconds = t.nsecsElapsed() / 1e9;
     TgData::instance().Salvern.close();
     TcData::instance().CloseDB_Common();

@@ -7,7 +7,11 @@
 // Next to each, in the same run, the sqlite3 shell's .import of the rows it
 // produced. Documents/s and rows/s are printed.
 //
-//   bench_stageddocs [grvs=20000] [stock-txns=200000] [invoices=20000] [sales=20000] [folder]
+//   bench_stageddocs [grvs=20000] [stock-txns=200000] [invoices=20000] [sales=20000] [folder] [items=2000]
+//
+// items: the stock master's size (in the company and the staging database);
+// the lines use every item in turn. The names of the results say the size
+// when it is not 2000, so that the cost per document can be compared.
 #include "benchtables.h"
 #include "conversion/frmiqc140.h"
 #include "conversion/frmiqc150.h"
@@ -19,9 +23,10 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
-constexpr int kItems = 2000;
+int kItems = 2000;
 
 QString code(qint64 i) { return "ITEM" + QString::number(i % kItems).rightJustified(5, '0'); }
 QString day(qint64 i) { return QDate(2024, 3, 5).addDays(-(i % 700)).toString("yyyy/MM/dd"); }
@@ -120,7 +125,10 @@ int main(int argc, char **argv)
     const qint64 invoices = argc > 3 ? QString(argv[3]).toLongLong() : 20000;
     const qint64 sales = argc > 4 ? QString(argv[4]).toLongLong() : 20000;
     QTemporaryDir tmp;
-    const QString folder = argc > 5 ? QString(argv[5]) : tmp.path();
+    const QString folder = argc > 5 && argv[5][0] ? QString(argv[5]) : tmp.path();
+    if (argc > 6)
+        kItems = std::max(1, QString(argv[6]).toInt());
+    const QString items = kItems == 2000 ? QString() : " (" + QString::number(kItems) + " stock items)";
 
     RecordingDialogs dialogs;
     if (!Bench::openCompany(folder, dialogs) || !writePeriods(folder))
@@ -189,11 +197,11 @@ int main(int argc, char **argv)
     int status = 0;
     if (grvs > 0) {
         GRVImport member;
-        status |= measure("stock receipts IQC140", member, folder, { "STKGRVHead", "STKGRVDetl" }, "documents");
+        status |= measure("stock receipts IQC140" + items, member, folder, { "STKGRVHead", "STKGRVDetl" }, "documents");
     }
     if (txns > 0) {
         STKTxanImport member;
-        status |= measure("stock transactions IQC150", member, folder, { "STKTxan" }, "transactions");
+        status |= measure("stock transactions IQC150" + items, member, folder, { "STKTxan" }, "transactions");
         // Where the time goes: reading the staging rows alone, then reading
         // and building the statements; the rest is executing them.
         QElapsedTimer t;
@@ -211,13 +219,13 @@ int main(int argc, char **argv)
         qint64 chars = 0;
         if (rows->open())
             while (const Row *row = rows->next())
-                chars += STKTxanImport::insertStatement(*row, context, member.lookups.period(row->field("TXDATE"))).size();
+                chars += STKTxanImport::insertStatement(*row, context, member.lookups.period(row->field("TXDATE"))).textSize();
         std::printf("  of which         %.2f s reading %lld staging rows, %.2f s building %.1f MB of statements\n", read,
                     n, t.nsecsElapsed() / 1e9 - read, chars * 2 / 1e6);
     }
     if (invoices + sales > 0) {
         InvoiceImport member;
-        status |= measure("invoices and sales IQC410", member, folder, { "DOCHeader", "DOCDetails" }, "documents");
+        status |= measure("invoices and sales IQC410" + items, member, folder, { "DOCHeader", "DOCDetails" }, "documents");
     }
     installDialogSeam(nullptr);
     return status;

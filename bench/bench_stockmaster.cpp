@@ -225,12 +225,12 @@ int main(int argc, char **argv)
     RunContext context = RunContext::fixed("2024/03/05", "10:11:12");
     context.stampRow();
     Bench::forEachRecord(grid, [&](const Row &row) {
-        chars += STKMasterImport::masterInsert(row, context).size();
-        for (const QString &price : member.priceInserts(row, context)) {
-            chars += price.size();
+        chars += STKMasterImport::masterInsert(row, context).textSize();
+        for (const SqlStatement &price : member.priceInserts(row, context)) {
+            chars += price.textSize();
             ++writes;
         }
-        chars += STKMasterImport::balanceInsert(row, context).size();
+        chars += STKMasterImport::balanceInsert(row, context).textSize();
         writes += 2;
     });
     const double buildSeconds = t.nsecsElapsed() / 1e9;

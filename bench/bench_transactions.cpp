@@ -108,6 +108,6 @@ int main(int argc, char **argv)
     DEBTxanImport member;
     return Bench::conversionBench("debtor transactions IQC201", member, grid, folder, { "DEBTxan" },
                                   [&](const Row &row, RunContext &context) {
-                                      return member.insertStatement(row, context).size();
+                                      return member.insertStatement(row, context).textSize();
                                   });
 }

@@ -8,9 +8,11 @@
 #   bench/run.sh [--build DIR] [--work DIR] [--departments N] [--batches N]
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
 #                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
-#                [--invoices N] [--sales N] [--shop N] [--only NAME]
+#                [--invoices N] [--sales N] [--stock-items N] [--shop N] [--only NAME]
 #   bench/run.sh --window [--build DIR] [--work DIR] [--departments N]
 #
+# The stock receipts and invoices run twice: with 2000 stock items and with
+# --stock-items (50000), so that the cost per document can be compared.
 # --window runs only the window benchmark: the same file of departments
 # through the Department Master window (offscreen) and through
 # `iqconvert convert`, and prints window/command (the goal: 1.1 at most).
@@ -37,9 +39,10 @@ SALES=20000
 WINDOW=
 SHOP=20000
 ONLY=
+STOCK_ITEMS=50000
 
 usage() {
-  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
   exit "$1"
 }
 number() {
@@ -67,6 +70,7 @@ while [ $# -gt 0 ]; do
     --sales) number "$1" "$2"; SALES=$2 ;;
     --shop) number "$1" "$2"; SHOP=$2 ;;
     --only) ONLY=$2 ;;
+    --stock-items) number "$1" "$2"; STOCK_ITEMS=$2 ;;
     --help | -h) usage 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; usage 2 ;;
   esac
@@ -117,6 +121,21 @@ for bench in $BENCHES; do
     echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=$bench (no result line)" >>"$WORK/results"
   rm -rf "$folder"
 done
+
+# The staged documents again on a stock master of realistic size (when they
+# run at all).
+case " $(echo $BENCHES) " in *" bench_stageddocs "*)
+  folder="$WORK/bench_stageddocs_items"
+  rm -rf "$folder" && mkdir -p "$folder"
+  echo "Running bench_stageddocs $GRVS 0 $INVOICES $SALES $folder $STOCK_ITEMS" >&2
+  if "$BUILD/bench/bench_stageddocs" "$GRVS" 0 "$INVOICES" "$SALES" "$folder" "$STOCK_ITEMS" >"$WORK/bench_stageddocs_items.log" 2>&1; then
+    grep '^BENCH ' "$WORK/bench_stageddocs_items.log" >>"$WORK/results" || true
+  else
+    echo "BENCH rows=0 seconds=0 yardstick=0 peak_kib=0 name=bench_stageddocs ($STOCK_ITEMS stock items) FAILED" >>"$WORK/results"
+  fi
+  rm -rf "$folder"
+;;
+esac
 
 awk '
   function field(key,   i, kv) {

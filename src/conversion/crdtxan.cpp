@@ -61,7 +61,7 @@ const QStringList &crdTxanColumns(CrdTxanLayout layout)
     return layout == CrdTxanLayout::TakeOn ? takeOnColumns() : transactionColumns();
 }
 
-QString crdTxanInsert(const CrdTxan &t, const RunContext &context, CrdTxanLayout layout)
+SqlStatement crdTxanInsert(const CrdTxan &t, const RunContext &context, CrdTxanLayout layout)
 {
     const QString zero = QStringLiteral("0");
     const QString none;

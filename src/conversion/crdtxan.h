@@ -6,6 +6,7 @@
 // columns in another order. One set of values, two column orders. The
 // company, the creditor branch (the row's branch and its source branch), the
 // user and the workstation come from the run's context.
+#include "platform/sqltext/sqlstatement.h"
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,6 @@ struct CrdTxan
 
 enum class CrdTxanLayout { TakeOn, Transaction };
 
-QString crdTxanInsert(const CrdTxan &t, const RunContext &context, CrdTxanLayout layout);
+SqlStatement crdTxanInsert(const CrdTxan &t, const RunContext &context, CrdTxanLayout layout);
 // The column names of a layout, in statement order.
 const QStringList &crdTxanColumns(CrdTxanLayout layout);

@@ -3,7 +3,7 @@
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
 
-QString debTxanInsert(const DebTxan &t, const RunContext &context)
+SqlStatement debTxanInsert(const DebTxan &t, const RunContext &context)
 {
     const QString zero = QStringLiteral("0");
     static const InsertBuilder insert("DEBTxan");

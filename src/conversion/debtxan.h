@@ -4,6 +4,7 @@
 // same order. The company, the debtor branch (the row's branch and its
 // source branch), the user and the workstation come from the run's context;
 // the rest from the transaction.
+#include "platform/sqltext/sqlstatement.h"
 #include <QString>
 
 struct RunContext;
@@ -30,4 +31,4 @@ struct DebTxan
     QString dtoTime;
 };
 
-QString debTxanInsert(const DebTxan &t, const RunContext &context);
+SqlStatement debTxanInsert(const DebTxan &t, const RunContext &context);

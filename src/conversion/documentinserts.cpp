@@ -49,7 +49,7 @@ void setTotals(HeaderValues *v, const DocumentTotals &t)
     v->tenderChange = num(t.change);
 }
 
-QString detailInsert(const DetailValues &v, const RunContext &c)
+SqlStatement detailInsert(const DetailValues &v, const RunContext &c)
 {
     static const InsertBuilder insert("DOCDetails");
     return insert.build({
@@ -86,7 +86,7 @@ QString detailInsert(const DetailValues &v, const RunContext &c)
     });
 }
 
-QString headerInsert(const HeaderValues &v, const RunContext &c)
+SqlStatement headerInsert(const HeaderValues &v, const RunContext &c)
 {
     static const InsertBuilder insert("DOCHeader");
     return insert.build({

@@ -4,6 +4,7 @@
 // document was an IQ invoice or credit note or a till sale. The values that
 // differ between documents are given; the others are fixed.
 #include "stockitems.h"
+#include "platform/sqltext/sqlstatement.h"
 #include <QString>
 
 struct RunContext;
@@ -20,7 +21,7 @@ struct DetailValues
         totalCostIncl, profit, ap, drCr;
     StockItem item;
 };
-QString detailInsert(const DetailValues &v, const RunContext &c);
+SqlStatement detailInsert(const DetailValues &v, const RunContext &c);
 
 // A number as the rows hold it.
 QString num(double v);
@@ -46,7 +47,7 @@ struct HeaderValues
         totalExcl, totalIncl, totalCostExcl, totalCostIncl, profit, ap, cash, creditCards, tendered, tenderChange,
         dtoDate, dtoTime, drCr;
 };
-QString headerInsert(const HeaderValues &v, const RunContext &c);
+SqlStatement headerInsert(const HeaderValues &v, const RunContext &c);
 
 // A document's totals, costs and tenders.
 struct DocumentTotals

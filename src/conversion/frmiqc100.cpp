@@ -33,7 +33,7 @@ bool STKMasterImport::beforeRun(RunContext &context)
     return true;
 }
 
-QString STKMasterImport::masterInsert(const Row &row, const RunContext &context)
+SqlStatement STKMasterImport::masterInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const auto text = [&](int col, int length) { return field.text(col, length); };
@@ -231,7 +231,7 @@ QString STKMasterImport::masterInsert(const Row &row, const RunContext &context)
     });
 }
 
-QString STKMasterImport::priceInsert(const RunContext &context, const QString &stockCode, int level, double excl,
+SqlStatement STKMasterImport::priceInsert(const RunContext &context, const QString &stockCode, int level, double excl,
                                      double incl, double mup, double gp) const
 {
     const QString priceCode = QString::number(level).rightJustified(2, QLatin1Char('0'));
@@ -266,11 +266,11 @@ QString STKMasterImport::priceInsert(const RunContext &context, const QString &s
     });
 }
 
-QStringList STKMasterImport::priceInserts(const Row &row, const RunContext &context) const
+SqlStatements STKMasterImport::priceInserts(const Row &row, const RunContext &context) const
 {
     const FieldReader field(row);
     const QString code = stockCode(field);
-    QStringList inserts;
+    SqlStatements inserts;
     for (int level = 1; level <= kPriceLevels; ++level) {
         // Level n: excluding price in field 22 + n, including 32 + n, mark-up
         // 53 + n, gross profit 63 + n. Only a price above 0 is a price.
@@ -282,7 +282,7 @@ QStringList STKMasterImport::priceInserts(const Row &row, const RunContext &cont
     return inserts;
 }
 
-QString STKMasterImport::balanceInsert(const Row &row, const RunContext &context)
+SqlStatement STKMasterImport::balanceInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const QString onhand = sfg_NumText(field.number(43));
@@ -340,7 +340,7 @@ RowResult STKMasterImport::rowBatches(const Row &row, RunContext &context, QList
         return RowResult::stop();
     // Each statement is its own transaction; the first failure ends the run.
     batches.append(RowBatch{ { masterInsert(row, context) } });
-    for (const QString &price : priceInserts(row, context))
+    for (const SqlStatement &price : priceInserts(row, context))
         batches.append(RowBatch{ { price } });
     batches.append(RowBatch{ { balanceInsert(row, context) } });
     return RowResult::write();

@@ -48,11 +48,11 @@ public:
 
     // The statements, one builder per table. The master is stamped with the
     // row's date and time; its VAT rate is the one of that date.
-    static QString masterInsert(const Row &row, const RunContext &context);
+    static SqlStatement masterInsert(const Row &row, const RunContext &context);
     // Level 1 to 10; the numbers as read from the file.
-    QString priceInsert(const RunContext &context, const QString &stockCode, int level, double excl, double incl,
+    SqlStatement priceInsert(const RunContext &context, const QString &stockCode, int level, double excl, double incl,
                         double mup, double gp) const;
-    static QString balanceInsert(const Row &row, const RunContext &context);
+    static SqlStatement balanceInsert(const Row &row, const RunContext &context);
     // The inserts of one record's price levels, level "01" first.
-    QStringList priceInserts(const Row &row, const RunContext &context) const;
+    SqlStatements priceInserts(const Row &row, const RunContext &context) const;
 };

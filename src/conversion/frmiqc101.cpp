@@ -4,7 +4,7 @@
 #include "run/runcontext.h"
 #include "session/commonfunctions.h"
 
-QString STKDeptImport::insertStatement(const Row &row, const RunContext &context)
+SqlStatement STKDeptImport::insertStatement(const Row &row, const RunContext &context)
 {
     static const InsertBuilder insert = InsertBuilder::withFixedHead(
         "STKDept", QStringLiteral("INSERT INTO STKDept ( "

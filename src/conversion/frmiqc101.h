@@ -20,5 +20,5 @@ public:
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
 
     // The insert of one record, stamped with the row's date and time.
-    static QString insertStatement(const Row &row, const RunContext &context);
+    static SqlStatement insertStatement(const Row &row, const RunContext &context);
 };

@@ -138,7 +138,7 @@ bool GRVImport::beforeRun(RunContext &context)
     return true;
 }
 
-bool GRVImport::documentStatements(const DocumentRow &document, const RunContext &context, QStringList *statements,
+bool GRVImport::documentStatements(const DocumentRow &document, const RunContext &context, SqlStatements *statements,
                                    QString *badColumn)
 {
     static const InsertBuilder detail("STKGRVDetl");
@@ -361,7 +361,7 @@ RowResult GRVImport::rowBatches(const Row &row, RunContext &context, QList<RowBa
         withoutLines.add(name);
         return RowResult::skip(name + " has no lines");
     }
-    QStringList statements;
+    SqlStatements statements;
     QString badColumn;
     if (!documentStatements(document, context, &statements, &badColumn)) {
         const QString why = name + ": " + badColumn + "; the documents before it are kept";

@@ -62,7 +62,7 @@ public:
     // A document's statements (lines, then header); false with what is
     // wrong in *badColumn (a column that holds no number, a date that is
     // none: "TOTAL holds no number", "INVDATE "2026/20/01" is not a date ...").
-    static bool documentStatements(const DocumentRow &document, const RunContext &context, QStringList *statements,
+    static bool documentStatements(const DocumentRow &document, const RunContext &context, SqlStatements *statements,
                                    QString *badColumn);
 
 protected:

@@ -94,7 +94,7 @@ QString STKTxanImport::typeOf(const QString &tcode, const QString &dc)
     return QString();
 }
 
-QString STKTxanImport::insertStatement(const Row &row, const RunContext &context, int period)
+SqlStatement STKTxanImport::insertStatement(const Row &row, const RunContext &context, int period)
 {
     static const InsertBuilder insert("STKTxan");
     const FieldReader f(row);

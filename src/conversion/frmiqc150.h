@@ -41,7 +41,7 @@ public:
     // stands); empty for a combination it does not know.
     static QString typeOf(const QString &tcode, const QString &dc);
     // The insert of one staging row; the period is looked up by the caller.
-    static QString insertStatement(const Row &row, const RunContext &context, int period);
+    static SqlStatement insertStatement(const Row &row, const RunContext &context, int period);
 
 protected:
     QStringList inputKeyQueries() const override;

@@ -25,7 +25,7 @@ QString DEBMasterImport::termDays(const QString &code)
     return QString();
 }
 
-QString DEBMasterImport::masterInsert(const Row &row, const RunContext &context) const
+SqlStatement DEBMasterImport::masterInsert(const Row &row, const RunContext &context) const
 {
     const FieldReader field(row);
     const auto raw = [&](int col) { return field.raw(col); };
@@ -159,7 +159,7 @@ QString DEBMasterImport::masterInsert(const Row &row, const RunContext &context)
     });
 }
 
-QString DEBMasterImport::balanceInsert(const Row &row, const RunContext &context)
+SqlStatement DEBMasterImport::balanceInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const AgedBalance ageing(field);
@@ -187,7 +187,7 @@ QString DEBMasterImport::balanceInsert(const Row &row, const RunContext &context
     });
 }
 
-QString DEBMasterImport::takeOnInsert(const Row &row, const RunContext &context)
+SqlStatement DEBMasterImport::takeOnInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const AgedBalance ageing(field);

@@ -45,8 +45,8 @@ public:
     // to 180 days; empty for any other code.
     static QString termDays(const QString &code);
     // The statements, stamped with the row's date and time.
-    QString masterInsert(const Row &row, const RunContext &context) const;
-    static QString balanceInsert(const Row &row, const RunContext &context);
+    SqlStatement masterInsert(const Row &row, const RunContext &context) const;
+    static SqlStatement balanceInsert(const Row &row, const RunContext &context);
     // Empty when the debtor's balance is 0.
-    static QString takeOnInsert(const Row &row, const RunContext &context);
+    static SqlStatement takeOnInsert(const Row &row, const RunContext &context);
 };

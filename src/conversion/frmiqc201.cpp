@@ -12,7 +12,7 @@ DEBTxanImport::Types DEBTxanImport::typesOf(const QString &code)
     return types.value(code.trimmed());
 }
 
-QString DEBTxanImport::insertStatement(const Row &row, const RunContext &context)
+SqlStatement DEBTxanImport::insertStatement(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     // Worked out for each line: an unknown code has no types.

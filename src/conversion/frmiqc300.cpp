@@ -25,7 +25,7 @@ bool CRDMasterImport::beforeRun(RunContext &context)
     return true;
 }
 
-QString CRDMasterImport::masterInsert(const Row &row, const RunContext &context)
+SqlStatement CRDMasterImport::masterInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const auto cut = [&](int col, int length) { return field.raw(col, length); };
@@ -148,7 +148,7 @@ QString CRDMasterImport::masterInsert(const Row &row, const RunContext &context)
     });
 }
 
-QString CRDMasterImport::balanceInsert(const Row &row, const RunContext &context)
+SqlStatement CRDMasterImport::balanceInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const AgedBalance ageing(field);
@@ -176,7 +176,7 @@ QString CRDMasterImport::balanceInsert(const Row &row, const RunContext &context
     });
 }
 
-QString CRDMasterImport::takeOnInsert(const Row &row, const RunContext &context)
+SqlStatement CRDMasterImport::takeOnInsert(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     const AgedBalance ageing(field);
@@ -200,7 +200,7 @@ QString CRDMasterImport::takeOnInsert(const Row &row, const RunContext &context)
     return crdTxanInsert(t, context, CrdTxanLayout::TakeOn);
 }
 
-QString CRDMasterImport::branchInfoInsert(const Row &row, const RunContext &context) const
+SqlStatement CRDMasterImport::branchInfoInsert(const Row &row, const RunContext &context) const
 {
     const FieldReader field(row);
     const auto param = [this](int number) { return params.value(int(branchInfoParams().indexOf(number))); };

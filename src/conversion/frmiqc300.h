@@ -45,9 +45,9 @@ public:
     QStringList params;
 
     // The statements, stamped with the row's date and time.
-    static QString masterInsert(const Row &row, const RunContext &context);
-    static QString balanceInsert(const Row &row, const RunContext &context);
+    static SqlStatement masterInsert(const Row &row, const RunContext &context);
+    static SqlStatement balanceInsert(const Row &row, const RunContext &context);
     // Empty when the creditor's balance is 0.
-    static QString takeOnInsert(const Row &row, const RunContext &context);
-    QString branchInfoInsert(const Row &row, const RunContext &context) const;
+    static SqlStatement takeOnInsert(const Row &row, const RunContext &context);
+    SqlStatement branchInfoInsert(const Row &row, const RunContext &context) const;
 };

@@ -10,7 +10,7 @@ CRDTxansImport::Types CRDTxansImport::typesOf(const QString &code)
     return {};
 }
 
-QString CRDTxansImport::insertStatement(const Row &row, const RunContext &context)
+SqlStatement CRDTxansImport::insertStatement(const Row &row, const RunContext &context)
 {
     const FieldReader field(row);
     // Worked out for each line: an unknown code has no types.

@@ -34,6 +34,6 @@ public:
     };
     static Types typesOf(const QString &code);
 
-    QString insertStatement(const Row &row, const RunContext &context) override;
+    SqlStatement insertStatement(const Row &row, const RunContext &context) override;
     QString importRoutine() const override { return QStringLiteral("Import_CRDTxans"); }
 };

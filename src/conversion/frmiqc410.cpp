@@ -221,7 +221,7 @@ RowResult InvoiceImport::rowBatches(const Row &row, RunContext &context, QList<R
         withoutLines.add(name);
         return RowResult::skip(name + " has no lines");
     }
-    QStringList statements;
+    SqlStatements statements;
     QString bad;
     bool built = false;
     if (sale) {

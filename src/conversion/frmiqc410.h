@@ -95,9 +95,9 @@ private:
     // A document's statements (its lines', then its header's); false with
     // what is wrong in *bad (a column that holds no number, a date that is
     // none).
-    bool invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements, QString *bad);
+    bool invoiceStatements(const DocumentRow &doc, const RunContext &context, SqlStatements *statements, QString *bad);
     bool saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp, const QString &drCr,
-                        QStringList *statements, QString *bad);
+                        SqlStatements *statements, QString *bad);
     // The stock item of a line's code; false when there is none, or its
     // look-up failed (shown): the line is skipped and counted.
     bool lineItem(const QString &code, const RunContext &context, StockItem *item);

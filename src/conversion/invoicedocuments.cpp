@@ -134,7 +134,7 @@ bool totals(const FieldReader &h, const LineRun &run, HeaderValues *v, QString *
 
 }
 
-bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &context, QStringList *statements,
+bool InvoiceImport::invoiceStatements(const DocumentRow &doc, const RunContext &context, SqlStatements *statements,
                                       QString *bad)
 {
     const FieldReader h(doc);

@@ -132,7 +132,7 @@ bool itemValues(const DocumentRow &doc, int n, const LineColumns &at, const Head
 }
 
 bool InvoiceImport::saleStatements(const DocumentRow &doc, const RunContext &context, const QString &txTp,
-                                   const QString &drCr, QStringList *statements, QString *bad)
+                                   const QString &drCr, SqlStatements *statements, QString *bad)
 {
     const FieldReader h(doc);
     HeaderValues v;

@@ -30,7 +30,8 @@ int TxanLookups::period(const QString &date, bool *ok)
     m_lastPeriodFailed = !found;
     if (ok)
         *ok = found;
-    if (caching && found && ap != 0)
+    // A date in no period (0) is kept as well: it is in none for the whole run.
+    if (caching && found)
         m_periods.insert(date, ap);
     return ap;
 }
@@ -87,7 +88,7 @@ RowResult TxanImport::rowBatches(const Row &row, RunContext &context, QList<RowB
         sfg_ErrorDlg("999999", why, formCode(), importRoutine());
         return RowResult::stop(why);
     }
-    const QString statement = insertStatement(row, context);
+    const SqlStatement statement = insertStatement(row, context);
     // A look-up that failed (shown) is no property of the line: the lines
     // after it would fail alike, so the run ends here.
     if (lookups.lastPeriodFailed()) {

@@ -59,7 +59,7 @@ public:
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
 
     // The line's insert.
-    virtual QString insertStatement(const Row &row, const RunContext &context) = 0;
+    virtual SqlStatement insertStatement(const Row &row, const RunContext &context) = 0;
     // The routine named by the error of a line that stops the run.
     virtual QString importRoutine() const = 0;
 

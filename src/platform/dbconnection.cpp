@@ -204,14 +204,15 @@ void DbConnection::rollbackTransaction()
     }
 }
 
-bool DbConnection::runStatements(const QStringList &statements, QString *error)
+bool DbConnection::runStatements(const SqlStatements &statements, QString *error)
 {
     QSqlDatabase db = database();
     if (m_sqlite) {
         // The embedded engine runs one statement at a time; the transaction
         // makes the batch all or nothing.
-        for (const QString &statement : statements)
-            if (!SqliteDialect::exec(db, statement, error))
+        for (const SqlStatement &statement : statements)
+            if (!(statement.isInsert() ? SqliteDialect::insert(db, *statement.shape(), statement.values(), error)
+                                       : SqliteDialect::exec(db, statement.text(), error)))
                 return false;
         return true;
     }
@@ -219,7 +220,7 @@ bool DbConnection::runStatements(const QStringList &statements, QString *error)
     // later statement shows when its result is reached.
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok = q.exec(statements.join("\r\n"));
+    bool ok = q.exec(statementTexts(statements).join("\r\n"));
     while (ok && q.nextResult()) {
     }
     if (ok && q.lastError().isValid())
@@ -229,7 +230,7 @@ bool DbConnection::runStatements(const QStringList &statements, QString *error)
     return ok;
 }
 
-bool DbConnection::executeBatch(const QStringList &statements, QString *error)
+bool DbConnection::executeBatch(const SqlStatements &statements, QString *error)
 {
     SqlLog::batch(m_name, m_databaseName, statements);
     if (SqlLog::dryRun())

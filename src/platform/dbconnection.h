@@ -2,9 +2,11 @@
 // One named database connection: SQL Server through the ODBC driver, or the
 // embedded SQLite engine (connector keyword "SQLITE"). The program's SQL is
 // SQL Server text; on SQLite it is rewritten when it runs.
+#include "platform/sqltext/sqlstatement.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <type_traits>
 
 // What a connection is opened with: the five texts of the settings.
 struct ConnectionTarget
@@ -56,7 +58,13 @@ public:
 
     // Runs the statements as one batch in one transaction: all or nothing.
     // Inside a group the batch joins the group's transaction instead.
-    bool executeBatch(const QStringList &statements, QString *error);
+    bool executeBatch(const SqlStatements &statements, QString *error);
+    // Text statements (a braced list of texts takes the overload above).
+    template <typename List, std::enable_if_t<std::is_same_v<List, QStringList>, int> = 0>
+    bool executeBatch(const List &statements, QString *error)
+    {
+        return executeBatch(textStatements(statements), error);
+    }
 
     // A group: several batches in one transaction, committed (or rolled
     // back) as a whole. The SQL log shows BEGIN TRANSACTION, COMMIT
@@ -70,7 +78,7 @@ private:
     bool beginTransaction(QString *error);
     bool commitTransaction(QString *error);
     void rollbackTransaction();
-    bool runStatements(const QStringList &statements, QString *error);
+    bool runStatements(const SqlStatements &statements, QString *error);
 
     QString m_name;
     QString m_databaseName;

@@ -328,6 +328,11 @@ QStringList company()
                     "ManPrice F, DispatchBranch 10, DispatchBox F, SplitCode I, SplitQty F, SplitUnits F, "
                     "SplitPriceExcl F, SplitPriceIncl F, LoyaltyPnts F, PickQty F, PickBox F, SizeItem 1, "
                     "SizeCode 10, FabricItem 1"),
+        // The look-ups of a run: a document line's stock item by code (first,
+        // so that the code alone finds it), company and branch; an accounting
+        // period by company.
+        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (StockCode, CO, Branch)",
+        "CREATE INDEX IX_SYSAP_CO ON dbo.SYSAP (CO, FromDate)",
     };
 }
 
@@ -349,8 +354,9 @@ QStringList staging()
                     "CO 10, Branch 10, StockCode 25, Description1 50, VATCode 2, DeptCode 10, SubDept 10, Units I, "
                     "PackSize 10, SerialTrack 1, SQMBox F, BarCode 25, SizeItem 1, FabricItem 1, SuppCode 50, "
                     "QtyDecimal I, CostDecimal I"),
-        // A line finds its stock item by company, branch and code.
-        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (CO, Branch, StockCode)",
+        // A line finds its stock item by code, company and branch (the code
+        // first: it alone tells the items of a branch apart).
+        "CREATE INDEX IX_STKMaster_Code ON dbo.STKMaster (StockCode, CO, Branch)",
     };
 }
 

@@ -148,10 +148,11 @@ bool isOpen() { return g_file != nullptr; }
 void setDryRun(bool on) { g_dryRun = on; }
 bool dryRun() { return g_dryRun; }
 
-void batch(const QString &connection, const QString &database, const QStringList &statements)
+void batch(const QString &connection, const QString &database, const SqlStatements &statements)
 {
     g_statements += statements.size();
-    write("batch", connection, database, statements);
+    if (g_file)
+        write("batch", connection, database, statementTexts(statements));
 }
 
 void control(const QString &connection, const QString &database, const QString &statement)

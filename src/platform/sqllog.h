@@ -4,6 +4,7 @@
 // for the embedded engine), written as a script SQL Server's own tools could
 // replay. Password values are masked. With a dry run, batches are logged but
 // not executed (reads still run).
+#include "platform/sqltext/sqlstatement.h"
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ bool dryRun();
 
 // A batch sent in one transaction: a comment naming the database, the
 // statements (each ending in " ;") and a line GO.
-void batch(const QString &connection, const QString &database, const QStringList &statements);
+void batch(const QString &connection, const QString &database, const SqlStatements &statements);
 // A transaction control statement around a group of batches (BEGIN
 // TRANSACTION, COMMIT TRANSACTION, ROLLBACK TRANSACTION): logged as a batch
 // of its own, not counted as a statement sent.

@@ -1,5 +1,4 @@
 #include "insertbuilder.h"
-#include "platform/sqltext/sqlliteral.h"
 #include <QRegularExpression>
 
 QStringList bracketedNames(const QString &text)
@@ -15,7 +14,7 @@ InsertBuilder::InsertBuilder(const char *table) : m_table(QLatin1String(table)) 
 
 InsertBuilder::InsertBuilder(const char *table, const QStringList &columns) : m_table(QLatin1String(table))
 {
-    makeHead(columns);
+    makeShape(columns);
 }
 
 InsertBuilder InsertBuilder::withFixedHead(const char *table, const QString &head)
@@ -25,66 +24,50 @@ InsertBuilder InsertBuilder::withFixedHead(const char *table, const QString &hea
     return b;
 }
 
-void InsertBuilder::makeHead(const QStringList &columns) const
+void InsertBuilder::makeShape(const QStringList &columns) const
 {
-    m_columns = columns;
+    auto shape = std::make_shared<InsertShape>();
+    shape->table = m_table;
+    shape->columns = columns;
     if (!m_fixedHead.isEmpty()) {
         // The fixed text must say what the values are for.
         if (bracketedNames(m_fixedHead) != columns)
             qFatal("InsertBuilder: the column list of %s does not match its values", qPrintable(m_table));
-        m_head = m_fixedHead;
-        return;
+        shape->head = m_fixedHead;
+    } else {
+        QString &head = shape->head;
+        head = QLatin1String("INSERT INTO ") + m_table + QLatin1String(" ( ");
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                head += QLatin1String(", ");
+            head += QLatin1Char('[') + columns[i] + QLatin1Char(']');
+        }
+        head += QLatin1String(" ) VALUES ( ");
     }
-    m_head = QLatin1String("INSERT INTO ") + m_table + QLatin1String(" ( ");
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (i > 0)
-            m_head += QLatin1String(", ");
-        m_head += QLatin1Char('[') + columns[i] + QLatin1Char(']');
-    }
-    m_head += QLatin1String(" ) VALUES ( ");
+    m_shape = std::move(shape);
 }
 
-QString InsertBuilder::build(std::initializer_list<SqlValue> values) const
+SqlStatement InsertBuilder::build(std::initializer_list<SqlValue> values) const
 {
-    if (m_head.isEmpty()) {
+    if (!m_shape) {
         QStringList columns;
         for (const SqlValue &v : values)
             columns << QLatin1String(v.column);
-        makeHead(columns);
+        makeShape(columns);
     }
-    qsizetype size = m_head.size() + 1;
+    QStringList texts;
+    texts.reserve(qsizetype(values.size()));
     for (const SqlValue &v : values)
-        size += v.text.size() + 3;
-    QString sql;
-    sql.reserve(size + 16);
-    sql += m_head;
-    bool first = true;
-    for (const SqlValue &v : values) {
-        if (!first)
-            sql += QLatin1Char(',');
-        first = false;
-        sql += sfg_Quoted(v.text);
-    }
-    sql += QLatin1Char(')');
-    return sql;
+        texts << v.text;
+    return build(std::move(texts));
 }
 
-QString InsertBuilder::build(const QStringList &values) const
+SqlStatement InsertBuilder::build(const QStringList &values) const { return build(QStringList(values)); }
+
+SqlStatement InsertBuilder::build(QStringList &&values) const
 {
-    if (values.size() != m_columns.size())
+    if (!m_shape || values.size() != m_shape->columns.size())
         qFatal("InsertBuilder: %lld values for %lld columns of %s", qlonglong(values.size()),
-               qlonglong(m_columns.size()), qPrintable(m_table));
-    qsizetype size = m_head.size() + 1;
-    for (const QString &v : values)
-        size += v.size() + 3;
-    QString sql;
-    sql.reserve(size + 16);
-    sql += m_head;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            sql += QLatin1Char(',');
-        sql += sfg_Quoted(values[i]);
-    }
-    sql += QLatin1Char(')');
-    return sql;
+               qlonglong(m_shape ? m_shape->columns.size() : 0), qPrintable(m_table));
+    return SqlStatement(m_shape, std::move(values));
 }

@@ -170,7 +170,7 @@ bool RunCore::openTransaction(RunSummary &summary)
     return false;
 }
 
-RunCore::Sent RunCore::sendOne(const QStringList &statements, RunSummary &summary)
+RunCore::Sent RunCore::sendOne(const SqlStatements &statements, RunSummary &summary)
 {
     if (statements.isEmpty())
         return Sent::Ok;
@@ -439,7 +439,7 @@ bool RunCore::sendPending(RunSummary &summary)
 {
     if (m_pendingRows.isEmpty())
         return true;
-    const QStringList statements = std::move(m_pending);
+    const SqlStatements statements = std::move(m_pending);
     const QList<qint64> rows = std::move(m_pendingRows);
     m_pending.clear();
     m_pendingRows.clear();

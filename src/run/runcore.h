@@ -107,7 +107,7 @@ private:
     bool openTransaction(RunSummary &summary);
     // One batch, its own transaction: while the clearing waits, the
     // transaction that holds it.
-    Sent sendOne(const QStringList &statements, RunSummary &summary);
+    Sent sendOne(const SqlStatements &statements, RunSummary &summary);
     // All or nothing: commits the run's transaction when every row was
     // written; false when it was rolled back instead.
     bool commitWhole(RunSummary &summary);
@@ -161,7 +161,7 @@ private:
     qint64 m_resent = 0;   // statements sent again after a group failed
 
     // Rows whose statements wait for their batch (members of several rows a batch).
-    QStringList m_pending;
+    SqlStatements m_pending;
     QList<qint64> m_pendingRows;
     bool m_pendingStops = true;
 };

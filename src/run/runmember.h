@@ -5,6 +5,7 @@
 // summary.
 #include "clearing.h"
 #include "runsummary.h"
+#include "platform/sqltext/sqlstatement.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ struct RunContext;
 // Statements sent together: one transaction.
 struct RowBatch
 {
-    QStringList statements;
+    SqlStatements statements;
     // A failed batch ends the run (the default), or only itself: the row's
     // further batches and the next rows still go.
     bool stopRunOnFailure = true;

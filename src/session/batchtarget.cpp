@@ -12,7 +12,7 @@ namespace {
 // Above it, as comment lines (so that the file still runs as a script): when
 // it failed, on which database, for which run, and the database's error.
 // Password values are masked.
-void writeErrorBatch(const QString &path, const QStringList &statements, const QStringList &heading)
+void writeErrorBatch(const QString &path, const SqlStatements &statements, const QStringList &heading)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -20,7 +20,7 @@ void writeErrorBatch(const QString &path, const QStringList &statements, const Q
     QStringList lines;
     for (const QString &line : maskSecrets(heading))
         lines << "-- " + QString(line).replace('\r', ' ');
-    lines << maskSecrets(statements);
+    lines << maskSecrets(statementTexts(statements));
     f.write(lines.join("\r\n").toUtf8());
     f.write("\r\n");
 }
@@ -80,7 +80,7 @@ QString BatchTarget::errorFileIn(Database database, const QString &sqlPath, cons
     return tempPath + "SQLError.SQL";
 }
 
-bool BatchTarget::execute(const QStringList &statements)
+bool BatchTarget::execute(const SqlStatements &statements)
 {
 
     if (m_database == Database::Company)
@@ -99,7 +99,7 @@ bool BatchTarget::execute(const QStringList &statements)
     return false;
 }
 
-void BatchTarget::reportFailure(const QStringList &statements)
+void BatchTarget::reportFailure(const SqlStatements &statements)
 {
     ++m_failed;
     const QString error = m_lastError;
@@ -145,7 +145,7 @@ bool BatchTarget::beginGroup()
     return false;
 }
 
-bool BatchTarget::sendInGroup(const QStringList &statements)
+bool BatchTarget::sendInGroup(const SqlStatements &statements)
 {
     if (statements.isEmpty())
         return true;

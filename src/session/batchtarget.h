@@ -5,8 +5,10 @@
 // file (replacing the last one) and reported with the routine's error window.
 // slv_ExecSQL, til_ExecSQL and vpn_ExecSQL are this path with the batch
 // buffer as their statements; runs pass their statements straight in.
+#include "platform/sqltext/sqlstatement.h"
 #include <QString>
 #include <QStringList>
+#include <type_traits>
 
 class DbConnection;
 
@@ -31,7 +33,12 @@ public:
 
     // Sends the statements as one transaction; true when committed (or when
     // there is nothing to send).
-    bool execute(const QStringList &statements);
+    bool execute(const SqlStatements &statements);
+    template <typename List, std::enable_if_t<std::is_same_v<List, QStringList>, int> = 0>
+    bool execute(const List &statements)
+    {
+        return execute(textStatements(statements));
+    }
 
     // A group: the batches sent with sendInGroup between beginGroup and
     // commitGroup are one transaction. A batch that fails in a group is not
@@ -39,13 +46,23 @@ public:
     // run core sends the group's batches again one by one, so that the
     // failed one gets the treatment above alone).
     bool beginGroup();
-    bool sendInGroup(const QStringList &statements);
+    bool sendInGroup(const SqlStatements &statements);
+    template <typename List, std::enable_if_t<std::is_same_v<List, QStringList>, int> = 0>
+    bool sendInGroup(const List &statements)
+    {
+        return sendInGroup(textStatements(statements));
+    }
     bool commitGroup();      // false: nothing of the group was kept
     void rollbackGroup();
     bool inGroup() const;
     // A batch that failed in a group (lastError() its text), the group
     // rolled back: saved and reported as a failure of execute() is.
-    void reportFailure(const QStringList &statements);
+    void reportFailure(const SqlStatements &statements);
+    template <typename List, std::enable_if_t<std::is_same_v<List, QStringList>, int> = 0>
+    void reportFailure(const List &statements)
+    {
+        reportFailure(textStatements(statements));
+    }
 
     // The run the batches belong to ("IQC101 Department Master"): named in
     // the error window and the error file of a failure.

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(convert(fixture("deptmnts.txt"), ClearOption::None), RunSummary::Outcome::Completed);
         QCOMPARE(column("DefGP", "RecID IN (2, 6)"), QStringList({ "12.5", "-2.5" }));
         QVERIFY(STKDeptImport::insertStatement(recordOf(fixture("deptmnts.txt"), 1), RunContext::fixed("d", "t"))
-                    .contains(",'12.5',"));
+                    .text().contains(",'12.5',"));
     }
 
     void oneLineConverts()

@@ -149,7 +149,19 @@ private slots:
         QTest::addColumn<QString>("sqlite");
 
         QTest::newRow("literal right") << "SELECT * FROM T WHERE a = 'x' AND b <> N'y'"
-                                       << "SELECT * FROM T WHERE a = 'x' COLLATE CI_AS AND b <> 'y' COLLATE CI_AS";
+                                       << "SELECT * FROM T WHERE (a = 'x' COLLATE CI_AS AND a >= 'x' COLLATE NOCASE AND a < 'x!' COLLATE NOCASE) AND "
+                                          "b <> 'y' COLLATE CI_AS";
+        // A read's look-up of a plain ASCII text also gets the range an index
+        // on the column can seek: the text without its trailing blanks, up to
+        // the same followed by '!'.
+        QTest::newRow("look-up narrowed for an index")
+            << "SELECT * FROM T T1 WHERE NOT T1.[Code] = 'AB''C  ' OR c = N'x'"
+            << "SELECT * FROM T T1 WHERE NOT (T1.[Code] = 'AB''C  ' COLLATE CI_AS AND T1.[Code] >= 'AB''C' COLLATE NOCASE "
+               "AND T1.[Code] < 'AB''C!' COLLATE NOCASE) OR (c = 'x' COLLATE CI_AS AND c >= 'x' COLLATE NOCASE AND "
+               "c < 'x!' COLLATE NOCASE)";
+        QTest::newRow("no range for accented text")
+            << QString::fromUtf8("SELECT * FROM T WHERE a = 'É'")
+            << QString::fromUtf8("SELECT * FROM T WHERE a = 'É' COLLATE CI_AS");
         QTest::newRow("literal left") << "SELECT * FROM T WHERE 'x' >= a" << "SELECT * FROM T WHERE 'x' COLLATE CI_AS >= a";
         QTest::newRow("two columns") << "SELECT * FROM A T0 JOIN B T1 ON T1.[a] = T0.[b]"
                                      << "SELECT * FROM A T0 JOIN B T1 ON T1.[a] = T0.[b] COLLATE CI_AS";
@@ -195,6 +207,29 @@ private slots:
         QFETCH(QString, tsql);
         QFETCH(QString, sqlite);
         QCOMPARE(SqliteDialect::translate(tsql), QStringList{ sqlite });
+    }
+
+    // A look-up finds the rows the server would find through the column's
+    // index: blanks and case as CI_AS compares them.
+    void lookUpsUseTheIndex()
+    {
+        run("CREATE TABLE [dbo].[K] ( [RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(10) NULL, [CO] nvarchar(5) NULL )");
+        run("CREATE INDEX IX_K_Code ON dbo.K (Code, CO)");
+        // A column of SQLite's own binary order still finds every row.
+        QSqlQuery raw(t->db());
+        QVERIFY(raw.exec("CREATE TABLE B ( Code TEXT )"));
+        QVERIFY(raw.exec("INSERT INTO B VALUES ('ABC'), ('abc '), ('abd')"));
+        QCOMPARE(t->firstColumn("SELECT Code FROM B WHERE Code = 'abc' ORDER BY Code"), QString("ABC,abc "));
+        for (const char *code : { "abc", "ABC  ", "abd", "ab", "abc!", "ab c", "" })
+            run(QString("INSERT INTO K ( [Code], [CO] ) VALUES ( '%1', '01' )").arg(code));
+        QCOMPARE(t->firstColumn("SELECT RecID FROM K WHERE Code = 'Abc ' AND CO = '01' ORDER BY RecID"), QString("1,2"));
+        QCOMPARE(t->firstColumn("SELECT RecID FROM K WHERE Code = '' ORDER BY RecID"), QString("7"));
+        QSqlQuery q(t->db());
+        QVERIFY(q.exec("EXPLAIN QUERY PLAN " + SqliteDialect::translate("SELECT * FROM K WHERE Code = 'abc'").first()));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.join(" ").contains("IX_K_Code (Code>? AND Code<?)"), qPrintable(plan.join(" / ")));
     }
 
     // The stored definitions name only collations that every SQLite tool has.

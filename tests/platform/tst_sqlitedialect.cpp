@@ -2,6 +2,7 @@
 // through SqliteDialect: each rewrite must work on the engine.
 #include "platform/sqlite/serverclock.h"
 #include "platform/sqlite/sqliteraw.h"
+#include "platform/sqltext/sqlstatement.h"
 #include "tst_sqlitedialect_db.h"
 #include <QTest>
 #include <memory>
@@ -390,6 +391,73 @@ private slots:
         for (const QVariantList &r : t->rows("SELECT UserCode FROM SysUser WHERE CellNo = '' ORDER BY UserCode"))
             order << r.first().toString();
         QCOMPARE(order, (QStringList{ "a", "ABC", "b", "C", "Émile", "F", "zz" }));
+    }
+
+    // An INSERT carried as values is bound without being read back from
+    // text: it keeps every rule of the text's path, with the same refusals
+    // and the same stored values. Each case runs both ways on twin tables.
+    void insertAsValuesKeepsTheRulesOfItsText_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("number into int") << "int" << "42";
+        QTest::newRow("letter into int") << "int" << "4x";
+        QTest::newRow("empty into int") << "int" << "";
+        QTest::newRow("decimal into int") << "int" << "12.5";
+        QTest::newRow("out of range int") << "smallint" << "70000";
+        QTest::newRow("number into float") << "float" << " 1.25 ";
+        QTest::newRow("letter into float") << "float" << "1,25";
+        QTest::newRow("rounded decimal") << "decimal(9,2)" << "3.14159";
+        QTest::newRow("text that fits") << "nvarchar(5)" << "ab'cd";
+        QTest::newRow("text past its width") << "nvarchar(5)" << "abcdef";
+        QTest::newRow("trailing blanks past the width") << "nvarchar(3)" << "abc   ";
+        QTest::newRow("fixed text padded") << "nchar(4)" << "ab";
+        QTest::newRow("date") << "datetime" << "2024/03/05";
+        QTest::newRow("no date") << "datetime" << "2024/13/45";
+        QTest::newRow("bit") << "bit" << "7";
+        QTest::newRow("line break and nul") << "nvarchar(max)" << QString("a\r\nGO\r\nb") + QChar(0) + "c";
+    }
+    void insertAsValuesKeepsTheRulesOfItsText()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        for (const char *table : { "ByText", "ByValues" })
+            run(QString("CREATE TABLE [dbo].[%1] ( [RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(10) NULL, "
+                        "[V] %2 NULL )").arg(table, type));
+        auto shape = std::make_shared<InsertShape>();
+        shape->table = "ByValues";
+        shape->columns = QStringList{ "Code", "V" };
+        shape->head = "INSERT INTO ByValues ( [Code], [V] ) VALUES ( ";
+        const SqlStatement statement(shape, QStringList{ "K1", value });
+        QString text = statement.text();
+        text.replace("INSERT INTO ByValues", "INSERT INTO ByText");
+        const bool byText = t->exec(text);
+        const QString textError = t->error();
+        QString valuesError;
+        const bool byValues = SqliteDialect::insert(t->db(), *shape, statement.values(), &valuesError);
+        QCOMPARE(byValues, byText);
+        QCOMPARE(valuesError, textError);
+        const QString stored = "SELECT typeof(V) || ':' || quote(V) FROM %1";
+        QCOMPARE(t->raw(stored.arg("ByValues")).toString(), t->raw(stored.arg("ByText")).toString());
+    }
+
+    // An INSERT whose table or column the connection lacks is refused as its
+    // text is.
+    void insertAsValuesOfAnUnknownTableOrColumn()
+    {
+        run("CREATE TABLE [dbo].[T] ( [RecID] int IDENTITY(1, 1) NOT NULL, [Code] nvarchar(10) NULL )");
+        for (const auto &[table, column] : { std::pair{ "Missing", "Code" }, std::pair{ "T", "Nope" } }) {
+            auto shape = std::make_shared<InsertShape>();
+            shape->table = table;
+            shape->columns = QStringList{ column };
+            shape->head = QString("INSERT INTO %1 ( [%2] ) VALUES ( ").arg(table, column);
+            const SqlStatement statement(shape, QStringList{ "x" });
+            QVERIFY(!t->exec(statement.text()));
+            const QString textError = t->error();
+            QString error;
+            QVERIFY(!SqliteDialect::insert(t->db(), *shape, statement.values(), &error));
+            QCOMPARE(error, textError);
+        }
     }
 
     void prepareSetsUpTheConnection()

@@ -53,6 +53,41 @@ private slots:
         QCOMPARE(bracketedNames("[CO], [DeptCode],  [OnlineID]   "), QStringList({ "CO", "DeptCode", "OnlineID" }));
     }
 
+    // A statement built as values renders the text the builder always sent,
+    // byte for byte, and says its length without rendering.
+    void insertRendersAsItAlwaysDid_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringList{ "01", "ABC" } << "INSERT INTO T ( [CO], [Code] ) VALUES ( '01','ABC')";
+        QTest::newRow("quotes doubled") << QStringList{ "'", "O'Brien''s" }
+                                        << "INSERT INTO T ( [CO], [Code] ) VALUES ( '''','O''Brien''''s')";
+        QTest::newRow("empty") << QStringList{ "", "" } << "INSERT INTO T ( [CO], [Code] ) VALUES ( '','')";
+        QTest::newRow("line breaks kept") << QStringList{ "a\r\nGO", "\n" }
+                                          << "INSERT INTO T ( [CO], [Code] ) VALUES ( 'a\r\nGO','\n')";
+        QTest::newRow("unicode") << QStringList{ QString::fromUtf8("É😀"), "x" }
+                                 << QString::fromUtf8("INSERT INTO T ( [CO], [Code] ) VALUES ( 'É😀','x')");
+    }
+    void insertRendersAsItAlwaysDid()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, text);
+        const InsertBuilder pairs("T");
+        const InsertBuilder fixed("T", QStringList{ "CO", "Code" });
+        for (const SqlStatement &s : { pairs.build({ { "CO", values[0] }, { "Code", values[1] } }), fixed.build(values) }) {
+            QVERIFY(s.isInsert());
+            QCOMPARE(s.text(), text);
+            QCOMPARE(s.textSize(), text.size());
+            QCOMPARE(s.shape()->table, QString("T"));
+            QCOMPARE(s.values(), values);
+        }
+        // A text statement is its text.
+        const SqlStatement plain(text);
+        QVERIFY(!plain.isInsert());
+        QCOMPARE(plain.text(), text);
+        QCOMPARE(statementTexts({ plain, fixed.build(values) }), QStringList({ text, text }));
+    }
+
     void fieldsAsTheConversionsReadThem_data()
     {
         QTest::addColumn<QString>("field");

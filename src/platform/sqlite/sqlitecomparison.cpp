@@ -1,6 +1,7 @@
 #include "sqlitecomparison.h"
 #include "sqlitecollation.h"
 #include "sqliterewriter.h"
+#include "platform/sqltext/sqlliteral.h"
 
 using namespace SqliteSql;
 
@@ -117,6 +118,7 @@ ComparisonRule::ComparisonRule(const TokenList &tl, int b, int e, Rewriter &rw)
     m_active = (tl.interest & HasCompare) && b < e && !isWord(tl, b, "CREATE") && !isWord(tl, b, "ALTER")
         && !isWord(tl, b, "DROP");
     m_update = isWord(tl, b, "UPDATE");
+    m_read = isWord(tl, b, "SELECT");
 }
 
 void ComparisonRule::visit(int i, int depth)
@@ -183,10 +185,45 @@ void ComparisonRule::comparison(int i, int depth)
     const Operand left = leftOperand(m_tl, i - 1, m_b);
     if (right == Operand::None || right == Operand::Settled || left == Operand::None || left == Operand::Settled)
         return;
+    if (right == Operand::Literal && left == Operand::Column && narrowed(i, last))
+        return;
     if (right == Operand::Literal || (left != Operand::Literal && right == Operand::Column))
         m_rw.insertAfter(last, collateText());
     else
         m_rw.insertAfter(i - 1, collateText());
+}
+
+// A read's col = 'x' with x plain ASCII: every text equal to it as CI_AS
+// compares is x, in any case, followed by blanks, and so lies between x and
+// x + '!' in NOCASE order, the order of an index on a text column. The
+// comparison gets that range as well, so that the index finds the rows
+// (whatever the column's own collation, the range holds every row it must):
+// (col = 'x' COLLATE CI_AS AND col >= 'x' COLLATE NOCASE AND col < 'x!' COLLATE NOCASE).
+// A stored text that equals x only through a non-ASCII letter that folds to
+// an ASCII one (the Kelvin sign, the long s) is not in the range.
+bool ComparisonRule::narrowed(int op, int literal)
+{
+    if (!m_read || !isPunct(m_tl, op, '=') || isPunct(m_tl, op - 1, '<') || isPunct(m_tl, op - 1, '>')
+        || isPunct(m_tl, op - 1, '!') || isPunct(m_tl, op + 1, '=') || isWord(m_tl, op - 2, "COLLATE"))
+        return false;
+    QString value = stringValue(m_tl, literal);
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80 || c.unicode() == 0)
+            return false;
+    while (value.endsWith(u' '))
+        value.chop(1);
+    int first = op - 1;
+    while (first - 2 >= m_b && isPunct(m_tl, first - 1, '.') && isIdent(m_tl, first - 2))
+        first -= 2;
+    if (!isIdent(m_tl, first) || isPunct(m_tl, first - 1, '.'))
+        return false;
+    const QString column = textOf(m_tl, first, op - 1).toString();
+    m_rw.insertBefore(first, QStringLiteral("("));
+    static const QString nocase = QStringLiteral(" COLLATE NOCASE");
+    m_rw.insertAfter(literal, collateText() + QStringLiteral(" AND ") + column + QStringLiteral(" >= ")
+                                  + sfg_Quoted(value) + nocase + QStringLiteral(" AND ") + column
+                                  + QStringLiteral(" < ") + sfg_Quoted(value + u'!') + nocase + u')');
+    return true;
 }
 
 // x [NOT] IN (...), x [NOT] BETWEEN a AND b: SQLite compares with x's collation.

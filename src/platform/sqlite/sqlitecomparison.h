@@ -47,6 +47,7 @@ private:
         int itemStart;
     };
     void comparison(int i, int depth);
+    bool narrowed(int op, int literal);
     void leftOperandOf(int keyword);
     void closeItem(int first, int last);
     bool isAssignment(int i, int depth) const;
@@ -56,6 +57,7 @@ private:
     Rewriter &m_rw;
     bool m_active = false;
     bool m_update = false;
+    bool m_read = false;   // a SELECT: its equality look-ups are narrowed for an index
     bool m_inSet = false;        // inside the SET list of an UPDATE
     std::vector<List> m_lists;   // open ORDER BY / GROUP BY lists, innermost last
 };

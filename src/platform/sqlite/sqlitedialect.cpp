@@ -157,16 +157,17 @@ sqlite3_stmt *statementOf(const QSqlQuery &q, const QSqlDatabase &db)
     return *static_cast<sqlite3_stmt *const *>(v.constData());
 }
 
-// Runs the plan on the table's prepared INSERT for that column list. The
-// driver prepares it (and so finalizes it when the connection closes); the
-// values are bound and the statement stepped here, straight from the
-// statement's text.
-bool runPlannedInsert(sqlite3 *h, QSqlDatabase &db, const SqliteTranslate::InsertPlan &plan, QString *error)
+// The table's prepared INSERT for a column list (its text, as keyed and as
+// written after the table name). The driver prepares it (and so finalizes it
+// when the connection closes); the values are bound and the statement stepped
+// by the caller.
+sqlite3_stmt *preparedInsert(QSqlDatabase &db, SqliteSchema::TableInfo *table, const QString &tableName,
+                             const QString &key, const QString &columnList, size_t count, QString *error)
 {
-    auto &cache = plan.table->preparedInserts;
+    auto &cache = table->preparedInserts;
     sqlite3_stmt *st = nullptr;
     for (size_t i = 0; i < cache.size(); ++i) {
-        if (cache[i].list != plan.columnList)
+        if (cache[i].list != key)
             continue;
         st = statementOf(*cache[i].query, db);
         if (!st) {
@@ -174,40 +175,67 @@ bool runPlannedInsert(sqlite3 *h, QSqlDatabase &db, const SqliteTranslate::Inser
             break;
         }
         std::rotate(cache.begin(), cache.begin() + qsizetype(i), cache.begin() + qsizetype(i) + 1);
-        break;
+        return st;
     }
+    QString marks;
+    marks.reserve(qsizetype(count) * 3);
+    for (size_t i = 0; i < count; ++i)
+        marks += i ? QLatin1String(", ?") : QLatin1String("?");
+    auto query = std::make_unique<QSqlQuery>(db);
+    const QString sql = QStringLiteral("INSERT INTO ") + SqliteDdl::bracket(tableName) + u' ' + columnList
+        + QStringLiteral(" VALUES ( ") + marks + QStringLiteral(" )");
+    if (!query->prepare(sql)) {
+        if (error)
+            *error = errorText(query->lastError());
+        return nullptr;
+    }
+    st = statementOf(*query, db);
     if (!st) {
-        QString marks;
-        marks.reserve(qsizetype(plan.values.size()) * 3);
-        for (size_t i = 0; i < plan.values.size(); ++i)
-            marks += i ? QLatin1String(", ?") : QLatin1String("?");
-        auto query = std::make_unique<QSqlQuery>(db);
-        const QString sql = QStringLiteral("INSERT INTO ") + SqliteDdl::bracket(plan.tableName) + u' '
-            + plan.columnList.toString() + QStringLiteral(" VALUES ( ") + marks + QStringLiteral(" )");
-        if (!query->prepare(sql)) {
-            if (error)
-                *error = errorText(query->lastError());
-            return false;
-        }
-        st = statementOf(*query, db);
-        if (!st) {
-            if (error)
-                *error = QStringLiteral("The INSERT statement could not be prepared.");
-            return false;
-        }
-        cache.insert(cache.begin(), { plan.columnList.toString(), std::move(query) });
-        if (cache.size() > 4)
-            cache.pop_back();
+        if (error)
+            *error = QStringLiteral("The INSERT statement could not be prepared.");
+        return nullptr;
     }
+    cache.insert(cache.begin(), { key, std::move(query) });
+    if (cache.size() > 8)
+        cache.pop_back();
+    return st;
+}
+
+// Steps a bound INSERT once; its bindings are cleared (nothing may point into
+// the caller's values once they are gone).
+bool stepInsert(sqlite3 *h, sqlite3_stmt *st, QString *error)
+{
+    const int rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok && error)
+        *error = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return ok;
+}
+
+// Binds a text; never a null pointer: that would bind NULL instead of ''.
+void bindText(sqlite3_stmt *st, int n, QStringView text)
+{
     static const char16_t empty[] = u"";
+    sqlite3_bind_text16(st, n, text.data() ? static_cast<const void *>(text.data()) : empty, int(text.size() * 2),
+                        SQLITE_STATIC);
+}
+
+// Runs the plan on the table's prepared INSERT for that column list, bound
+// straight from the statement's text.
+bool runPlannedInsert(sqlite3 *h, QSqlDatabase &db, const SqliteTranslate::InsertPlan &plan, QString *error)
+{
+    const QString list = plan.columnList.toString();
+    sqlite3_stmt *st = preparedInsert(db, plan.table, plan.tableName, list, list, plan.values.size(), error);
+    if (!st)
+        return false;
     for (size_t i = 0; i < plan.values.size(); ++i) {
         const SqliteTranslate::BoundValue &v = plan.values[i];
         const int n = int(i) + 1;
         switch (v.kind) {
         case SqliteTranslate::BoundValue::Text:
-            // Never a null pointer: that would bind NULL instead of ''.
-            sqlite3_bind_text16(st, n, v.text.data() ? static_cast<const void *>(v.text.data()) : empty,
-                                int(v.text.size() * 2), SQLITE_STATIC);
+            bindText(st, n, v.text);
             break;
         case SqliteTranslate::BoundValue::Integer:
             sqlite3_bind_int64(st, n, v.integer);
@@ -220,14 +248,7 @@ bool runPlannedInsert(sqlite3 *h, QSqlDatabase &db, const SqliteTranslate::Inser
             break;
         }
     }
-    const int rc = sqlite3_step(st);
-    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(h));
-    // Nothing may point into this statement's text once it is gone.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return ok;
+    return stepInsert(h, st, error);
 }
 
 bool runStatement(QSqlDatabase &db, sqlite3 *h, const TokenList &tl, int b, int e, SqliteTranslate::Options &o,
@@ -379,6 +400,76 @@ bool exec(QSqlDatabase &db, const QString &tsql, QString *error)
             return false;
     }
     return true;
+}
+
+bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &values, QString *error)
+{
+    sqlite3 *h = openHandle(db, error);
+    if (!h)
+        return false;
+    SqliteSchema::TableInfo *table = SqliteSchema::table(h, shape.table);
+    if (!table || values.size() != shape.columns.size())
+        return exec(db, SqlStatement(std::make_shared<InsertShape>(shape), values).text(), error);
+    // The column of each value, remembered per table for its last column list.
+    if (table->lastList != shape.head) {
+        std::vector<int> cols;
+        cols.reserve(size_t(shape.columns.size()));
+        for (const QString &c : shape.columns)
+            cols.push_back(table->column(c));
+        table->lastList = shape.head;
+        table->lastListColumns = std::move(cols);
+    }
+    const std::vector<int> &columns = table->lastListColumns;
+    if (std::find(columns.begin(), columns.end(), -1) != columns.end())
+        return exec(db, SqlStatement(std::make_shared<InsertShape>(shape), values).text(), error);   // SQLite says which
+
+    // The server's conversion and length rules, on each value as it is.
+    using SqliteTypes::Kind;
+    static thread_local std::vector<QString> replaced;
+    static thread_local std::vector<qsizetype> replacedAt;
+    replaced.clear();
+    replacedAt.clear();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const SqliteTypes::ColumnType &type = table->columns[size_t(columns[size_t(i)])].type;
+        const QString &value = values[i];
+        if (type.kind == Kind::Other || type.kind == Kind::LongText
+            || (type.kind == Kind::Text && (type.length < 0 || value.size() <= type.length)))
+            continue;
+        QString out;
+        switch (SqliteTypes::convertLiteral(type, value, &out)) {
+        case SqliteTypes::Outcome::Keep:
+            break;
+        case SqliteTypes::Outcome::Replace:
+            // A quoted replacement is a text, an unquoted one a number that
+            // the column's affinity reads as the literal would be.
+            if (out.startsWith(u'\''))
+                out = out.mid(1, out.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            replaced.push_back(std::move(out));
+            replacedAt.push_back(i);
+            break;
+        case SqliteTypes::Outcome::Error:
+            if (error)
+                *error = out;
+            return false;
+        }
+    }
+    // The table's name and column list as SQL Server wrote them.
+    const qsizetype open = shape.head.indexOf(u'(');
+    const qsizetype close = shape.head.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return exec(db, SqlStatement(std::make_shared<InsertShape>(shape), values).text(), error);
+    sqlite3_stmt *st = preparedInsert(db, table, shape.table, shape.head, shape.head.mid(open, close - open + 1),
+                                      size_t(values.size()), error);
+    if (!st)
+        return false;
+    size_t next = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (next < replacedAt.size() && replacedAt[next] == i)
+            bindText(st, int(i) + 1, replaced[next++]);
+        else
+            bindText(st, int(i) + 1, values[i]);
+    }
+    return stepInsert(h, st, error);
 }
 
 bool select(QSqlQuery &q, const QString &tsql, QString *error)

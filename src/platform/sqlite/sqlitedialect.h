@@ -3,6 +3,7 @@
 // rewritten at execution time into what SQLite understands, and SQLite is made
 // to refuse what SQL Server refuses (conversions, lengths) and to compare text
 // as SQL Server's default collation does.
+#include "platform/sqltext/sqlstatement.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -31,6 +32,13 @@ bool prepare(QSqlDatabase &db, QString *error);
 // (sqlitecollation.h). Runs inside the caller's transaction; a statement that
 // becomes several runs whole or not at all.
 bool exec(QSqlDatabase &db, const QString &tsql, QString *error);
+
+// Runs one INSERT given as values, as exec() would run its text, with the
+// same conversion and length rules and the same error texts; the values are
+// bound to the statement prepared for the table and column list, never read
+// back from text. An INSERT this path cannot bind (a table or column the
+// connection lacks) runs as text.
+bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &values, QString *error);
 
 // Opens a read on q (not forward-only unless set by the caller); false with
 // the error text.
