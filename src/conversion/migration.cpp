@@ -50,9 +50,8 @@ bool yes(const QVariant &v)
 
 // ---- What the statements write.
 
-// An INSERT as the program builds it: INSERT INTO table ( [a], [b] ) VALUES
-// ( 'x','y'). The text up to the values is the same for every row of a
-// table: what it says is worked out once.
+// What an INSERT's shape says for the control totals, worked out once per
+// shape (every row of a builder shares it).
 struct InsertHead
 {
     QString table;
@@ -60,70 +59,6 @@ struct InsertHead
     int groupAt = -1;                  // the position of the table's group column
     QList<QList<int>> sumsAt;          // per control sum, the positions of its columns
 };
-
-// The head of a statement (the text before its values) and where its
-// values begin; false for any other statement.
-bool splitInsert(const QString &statement, QStringView *head, qsizetype *valuesFrom)
-{
-    static const QString insert = QStringLiteral("INSERT INTO ");
-    static const QString values = QStringLiteral(") VALUES (");
-    if (!statement.startsWith(insert, Qt::CaseInsensitive))
-        return false;
-    const qsizetype at = statement.indexOf(values, insert.size(), Qt::CaseInsensitive);
-    if (at < 0)
-        return false;
-    *head = QStringView(statement).left(at);
-    *valuesFrom = at + values.size();
-    return true;
-}
-
-// The values of the statement from `from` on: the literals' texts (NULL
-// and bare numbers as they stand).
-void parseValues(const QString &statement, qsizetype from, QStringList *values)
-{
-    values->clear();
-    QString value;
-    bool quoted = false, inQuote = false;
-    QString bare;
-    const auto endValue = [&] {
-        const QString b = bare.trimmed();
-        if (!quoted && b.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0)
-            value = b;
-        values->append(value);
-        value.clear();
-        bare.clear();
-        quoted = false;
-    };
-    const qsizetype end = statement.lastIndexOf(')');
-    for (qsizetype i = from; i < end; ++i) {
-        const QChar c = statement[i];
-        if (inQuote) {
-            if (c == '\'') {
-                if (i + 1 < end && statement[i + 1] == '\'') {
-                    value += c;
-                    ++i;
-                } else {
-                    inQuote = false;
-                }
-            } else {
-                value += c;
-            }
-        } else if (c == '\'') {
-            inQuote = true;
-            quoted = true;
-        } else if (c == ',') {
-            endValue();
-        } else if (quoted && (c == 'C' || c == 'c') && QStringView(statement).mid(i, 5).compare(QLatin1String("CHAR("), Qt::CaseInsensitive) == 0) {
-            // 'a'+CHAR(13)+'b'
-            const qsizetype close = statement.indexOf(')', i);
-            value += QChar(statement.mid(i + 5, close - i - 5).toInt());
-            i = close;
-        } else if (!quoted) {
-            bare += c;
-        }
-    }
-    endValue();
-}
 
 // The control totals of a table: its rows and the sums of its control
 // columns, grouped where a column tells its kinds apart, by sign where the
@@ -178,14 +113,13 @@ int columnAt(const QStringList &columns, const QString &name)
     return -1;
 }
 
-InsertHead makeHead(QStringView text)
+InsertHead makeHead(const InsertShape &shape)
 {
     InsertHead h;
-    const qsizetype open = text.indexOf('(');
-    h.table = text.mid(12, open - 12).trimmed().toString();
+    h.table = shape.table;
     if (h.table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
         h.table = h.table.mid(4);
-    h.columns = bracketedNames(text.mid(open + 1).toString());
+    h.columns = shape.columns;
     if (const TableControls *c = controlsOf(h.table)) {
         if (*c->groupBy)
             h.groupAt = columnAt(h.columns, QLatin1String(c->groupBy));
@@ -520,7 +454,6 @@ WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 
     }
     w.read = true;
     QHash<QString, int> keyIndex;
-    QStringList values;
     // Per head: what it says, and what its columns were written.
     QHash<QString, InsertHead> heads;
     QHash<QString, QList<WrittenColumn>> written;
@@ -541,18 +474,18 @@ WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 
         }
         QList<QPair<int, double>> mine;
         for (const RowBatch &b : std::as_const(batches))
-            for (const QString &s : b.statements) {
-                QStringView headText;
-                qsizetype from = 0;
-                if (!splitInsert(s, &headText, &from))
+            for (const SqlStatement &s : b.statements) {
+                // Only the rows' INSERTs write what is checked and counted.
+                const InsertShape *shape = s.shape();
+                if (!shape)
                     continue;
-                const QString key = headText.toString();
+                const QString &key = shape->head;
                 auto h = heads.find(key);
                 if (h == heads.end()) {
-                    h = heads.insert(key, makeHead(headText));
+                    h = heads.insert(key, makeHead(*shape));
                     written.insert(key, QList<WrittenColumn>(h->columns.size()));
                 }
-                parseValues(s, from, &values);
+                const QStringList &values = s.values();
                 if (values.size() != h->columns.size())
                     continue;
                 QList<WrittenColumn> &cols = written[key];

@@ -173,7 +173,7 @@ private slots:
         file = dir.filePath("MANY.TXT");
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(manyItems(sample.readAll(), 6000, &codes, &prices));
+        out.write(manyItems(sample.readAll(), 12000, &codes, &prices));
 
         stagingDb = demo + "/staging.db";
         QFile transactions(demo + "/samples/IQSTOCTRAN.TXT");
@@ -193,8 +193,9 @@ private slots:
             // Every third kill comes early: at the login, the clearing or
             // the first batch; the others once groups have been committed,
             // at moments spread over the first seconds of the rows.
-            const bool killEarly = k % 3 == 0;
-            const int delay = killEarly ? (k * 53) % 400 : 20 + (k * 97) % 500;
+            const KillMoment moment = killMoment(k, 300);
+            const bool killEarly = moment.early;
+            const int delay = moment.delay;
             // An early kill finds the rows a killed run left (and may stop
             // their truncation); a late one starts from empty tables, so that
             // the first rows show when the run has begun.
@@ -354,7 +355,7 @@ private slots:
 
         QVERIFY(first.waitForFinished(120000));
         QCOMPARE(first.exitCode(), 0);
-        QVERIFY(first.readAllStandardOutput().contains("rows written 6000"));
+        QVERIFY(first.readAllStandardOutput().contains("rows written " + QByteArray::number(codes.size())));
         QCOMPARE(masterCount(), qint64(codes.size()));
         QCOMPARE(readColumn(companyDb, "SELECT StockCode FROM STKMaster ORDER BY RecID"), codes);
     }
