@@ -77,18 +77,11 @@ int cmd_Convert(const ProgramOptions &options)
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
     RunCore run(*member, rows, company, display, RunContext::fromSession());
-    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
-    run.setInputName(QFileInfo(file).absoluteFilePath());
-    if (options.allOrNothing)
-        run.setAllOrNothing(true);
     MigrationStep step;
     step.form = given.form;
     step.file = QFileInfo(given.file).absoluteFilePath();
     step.clear = given.clear;
-    RunSummaryReconciliation reconciliation(options, step);
-    reconciliation.before();
-    RunSummary summary = run.process(given.clear);
-    reconciliation.after(summary);
+    RunSummary summary = processFileRun(run, options, step);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
                 + " was not written: " + summary.stopReason;

@@ -43,17 +43,10 @@ int cmd_Load(const ProgramOptions &options)
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
     RunCore run(load, *lines, staging, display, RunContext::fromSession());
-    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
-    run.setInputName(QFileInfo(given.file).absoluteFilePath());
-    if (options.allOrNothing)
-        run.setAllOrNothing(true);
     MigrationStep step;
     step.form = given.form;
     step.file = QFileInfo(given.file).absoluteFilePath();
     step.clear = given.clear;
-    RunSummaryReconciliation reconciliation(options, step);
-    reconciliation.before();
-    RunSummary summary = run.process(given.clear);
-    reconciliation.after(summary);
+    RunSummary summary = processFileRun(run, options, step);
     return endCommandRun(progress, summary, staging, clock);
 }

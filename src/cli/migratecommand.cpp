@@ -1,4 +1,5 @@
 #include "migratecommand.h"
+#include "run/runcore.h"
 #include "commandprogress.h"
 #include "commandrun.h"
 #include "commandsession.h"
@@ -204,6 +205,19 @@ RunSummaryReconciliation::RunSummaryReconciliation(const ProgramOptions &options
 }
 
 RunSummaryReconciliation::~RunSummaryReconciliation() { delete d; }
+
+RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step)
+{
+    run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
+    run.setInputName(step.file);
+    if (options.allOrNothing)
+        run.setAllOrNothing(true);
+    RunSummaryReconciliation reconciliation(options, step);
+    reconciliation.before();
+    RunSummary summary = run.process(step.clear);
+    reconciliation.after(summary);
+    return summary;
+}
 
 void RunSummaryReconciliation::before()
 {

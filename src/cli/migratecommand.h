@@ -6,6 +6,8 @@
 #include "programoptions.h"
 #include "run/runsummary.h"
 
+class RunCore;
+
 // The exit statuses (CommandExit): 0 every step done (check: every form
 // ready), 1 otherwise.
 int cmd_Migrate(const ProgramOptions &options);
@@ -29,4 +31,7 @@ private:
     struct Data;
     Data *d;
 };
+// The run of convert and load on the file of `step`: --again and
+// --all-or-nothing applied, the input named, --reconcile's lines around it.
+RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step);
 QString checkUsage(const QString &loginOptions);
