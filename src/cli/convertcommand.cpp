@@ -4,6 +4,7 @@
 #include "commandsession.h"
 #include "conversion/migration.h"
 #include "migratecommand.h"
+#include "conversion/conversionform.h"
 #include "conversion/exportreader.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
@@ -70,7 +71,7 @@ int cmd_Convert(const ProgramOptions &options)
         }
     }
     // The window's text after loading; a dry run imports nothing, so it says read.
-    progress.message((SqlLog::dryRun() ? "Rows Read : " : "Rows Imported : ") + QString::number(grid.rowCount()));
+    progress.message(scv_LoadedRowsText(grid, *member, SqlLog::dryRun() ? "Read" : "Imported"));
 
     // Process: the window's run with its member.
     GridRows rows(grid);

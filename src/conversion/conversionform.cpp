@@ -1,4 +1,5 @@
 #include "conversionform.h"
+#include "exporttable.h"
 #include <memory>
 
 QList<ClearOption> ConversionForm::clearings() const
@@ -32,4 +33,17 @@ FormSpec conversionFormSpec(const ConversionForm &form, std::function<std::uniqu
     f.samples << FormSample{ form.layout.file, QStringLiteral(":/samples/") + form.layout.file };
     f.menu = form.menu;
     return f;
+}
+
+QString scv_LoadedRowsText(const ExportTable &grid, const RunMember &member, const QString &word)
+{
+    qint64 empty = 0;
+    if (member.lastFieldRead() >= 0 && !member.emptyLinesAreRecords())
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (grid.fieldCount(r) <= 1 && grid.cellUtf8(0, r).isEmpty())
+                ++empty;
+    QString text = "Rows " + word + " : " + QString::number(grid.rowCount() - empty);
+    if (empty > 0)
+        text += " (" + QString::number(empty) + (empty == 1 ? " empty line" : " empty lines") + " left out)";
+    return text;
 }

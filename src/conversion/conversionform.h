@@ -38,6 +38,12 @@ struct ConversionForm
 
 // The row counter of the windows that have one: "Importing : 3/10".
 QString scv_ImportingCounter(qint64 row, qint64 total);
+// After a file is loaded: "Rows Imported : 31", the rows as the run counts
+// its records (wholly empty lines are none for a member that reads its
+// fields by position: "Rows Imported : 31 (1 empty line left out)"); `word`
+// is "Imported", or "Read" for a dry run.
+class ExportTable;
+QString scv_LoadedRowsText(const ExportTable &grid, const RunMember &member, const QString &word = "Imported");
 
 // What a member takes from its description: its form code, export, clearing
 // and row counter. Base is RunMember or a member family of its own.

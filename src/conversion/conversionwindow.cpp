@@ -157,7 +157,7 @@ void TConversionWindow::btnLoadCSVClick()
         m_loadedFile = path;
         [[fallthrough]];
     case ExportReadResult::Status::ZeroBytes:
-        showMessage("Info", loadedRowsText());
+        showMessage("Info", scv_LoadedRowsText(m_model->table(), *m_member));
         break;
     case ExportReadResult::Status::Cancelled:
         break;
@@ -165,22 +165,6 @@ void TConversionWindow::btnLoadCSVClick()
         sfg_RefusalDlg(m_form.formCode + ' ' + m_form.layout.title, result.message);
         break;
     }
-}
-
-QString TConversionWindow::loadedRowsText() const
-{
-    // The rows as the run counts its records: wholly empty lines are none
-    // for a member that reads its fields by position.
-    const ExportTable &grid = m_model->table();
-    qint64 empty = 0;
-    if (m_member->lastFieldRead() >= 0 && !m_member->emptyLinesAreRecords())
-        for (int r = 0; r < grid.rowCount(); ++r)
-            if (grid.fieldCount(r) <= 1 && grid.cellUtf8(0, r).isEmpty())
-                ++empty;
-    QString text = "Rows Imported : " + QString::number(grid.rowCount() - empty);
-    if (empty > 0)
-        text += " (" + QString::number(empty) + (empty == 1 ? " empty line" : " empty lines") + " left out)";
-    return text;
 }
 
 ClearOption TConversionWindow::chosenClearing() const

@@ -47,7 +47,6 @@ private:
     void buildControls();
     ClearOption chosenClearing() const;
     // "Rows Imported : 14": the records of the grid, as a run counts them.
-    QString loadedRowsText() const;
     void runStateChanged(bool busy) override;
 
     // LoadProgress

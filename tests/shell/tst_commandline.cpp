@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("empty file") << "empty.txt" << QStringList{} << "0 0 0 0" << "error: No data loaded";
         // The grid holds two rows, neither a record: the message says why nothing is loaded.
         QTest::newRow("empty lines only") << "blank.txt" << QStringList{} << "0 0 0 0"
-                                          << "Rows Imported : 2\nerror: No data loaded: the file's 2 lines are all empty";
+                                          << "Rows Imported : 0 (2 empty lines left out)\nerror: No data loaded: the file's 2 lines are all empty";
         QTest::newRow("not a department file")
             << "names.txt" << QStringList{} << "3 0 0 0"
             << "This is not a Department Master file (DEPTMNTS.TXT): a Department Master record has 25 fields, but its "
