@@ -1,5 +1,6 @@
 #include "mainmenu.h"
 #include "conversion/formcatalogue.h"
+#include "migratewindow.h"
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,9 @@ const QList<MainMenuItem> &menuFrame()
         { K::SubMenu, "M520_Debtors1", "Debtors", {}, {}, "MNU500_CSVImportUtilities1" },
         { K::SubMenu, "M530_Creditors1", "Creditors", {}, {}, "MNU500_CSVImportUtilities1" },
         { K::SubMenu, "M540_PointofSale1", "Point of Sale", {}, {}, "MNU500_CSVImportUtilities1" },
+        { K::TopMenu, "MNU800_Options1", top("&Options"), {}, {}, {} },
+        { K::WindowCommand, "MNU810_MigrateShop1", "&Migrate a Shop", kMigrateWindowCode, "Migrate a Shop",
+          "MNU800_Options1" },
         { K::TopMenu, "MNU900_Exit1", "     &Exit     ", {}, {}, {} },
         { K::ExitCommand, "MNU999_Exit2", "&Exit", {}, {}, "MNU900_Exit1" },
     };
@@ -82,7 +86,8 @@ void buildMainMenu(QMenuBar *bar, const std::function<void(const QString &, cons
         case MainMenuItem::Separator:
             parent->addSeparator()->setObjectName(item.objectName);
             break;
-        case MainMenuItem::Command: {
+        case MainMenuItem::Command:
+        case MainMenuItem::WindowCommand: {
             QAction *action = parent->addAction(item.caption);
             action->setObjectName(item.objectName);
             const QString code = item.formCode, title = item.title;

@@ -11,7 +11,9 @@ class QMenuBar;
 
 struct MainMenuItem
 {
-    enum Kind { TopMenu, SubMenu, Command, Separator, ExitCommand };
+    // Command opens a form of the catalogue; WindowCommand a window of the
+    // program's own ("Migrate a Shop"), by a code that is no form's.
+    enum Kind { TopMenu, SubMenu, Command, Separator, ExitCommand, WindowCommand };
     Kind kind;
     QString objectName;
     QString caption;
@@ -23,7 +25,8 @@ struct MainMenuItem
 // The items in menu order.
 const QList<MainMenuItem> &mainMenuItems();
 
-// Fills the menu bar: commands call onCommand(form code, title), the Exit
+// Fills the menu bar: commands (window commands too) call onCommand(form
+// code or window code, title), the Exit
 // command calls onExit. Menus and actions carry the items' object names.
 void buildMainMenu(QMenuBar *bar, const std::function<void(const QString &, const QString &)> &onCommand,
                    const std::function<void()> &onExit);

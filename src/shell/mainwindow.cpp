@@ -5,6 +5,7 @@
 #include "mainmdiarea.h"
 #include "mainmenu.h"
 #include "mainstatustexts.h"
+#include "migratewindow.h"
 #include "maintoolpanel.h"
 #include "session/blockingcall.h"
 #include "session/mdichildform.h"
@@ -197,7 +198,9 @@ void TfrmMAIN000::placeChild(QWidget *child, int cascade) const
 
 bool TfrmMAIN000::ShowMDIChild(const QString &xFormName, const QString &xTitle)
 {
-    const ChildWindowFactory factory = childWindowFactory(xFormName);
+    const ChildWindowFactory factory = xFormName == QLatin1String(kMigrateWindowCode)
+        ? ChildWindowFactory([] { return static_cast<TMDIChildForm *>(new TfrmMigrateShop); })
+        : childWindowFactory(xFormName);
     if (!factory)
         return false;
 

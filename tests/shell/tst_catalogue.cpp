@@ -15,12 +15,15 @@
 #include "conversion/formcatalogue.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
+#include "shell/migratewindow.h"
 #include "staging/stagingwindow.h"
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QSqlDatabase>
+#include <QTreeWidget>
 #include <QTest>
 
 class TestCatalogue : public QObject
@@ -148,6 +151,48 @@ private slots:
             QCOMPARE(s.failures(), qint64(0));
             QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
         }
+        window->close();
+    }
+
+    // "Migrate a Shop", opened from its menu item: the steps found in a
+    // folder with their files, each ticked; an unticked step is left out
+    // of the run, the others run to a complete verdict and a report in LOGS.
+    void migrateWindow()
+    {
+        ws->writeSample(*findForm("IQC100"), QDate(2024, 3, 5));
+        ws->writeSample(*findForm("IQC101"), QDate(2024, 3, 5));
+        const QString stockBefore = ws->column("SELECT COUNT(*) FROM STKMaster").value(0);
+        QAction *item = main->findChild<QAction *>("MNU810_MigrateShop1");
+        QVERIFY(item);
+        item->trigger();
+        auto *window = qobject_cast<TfrmMigrateShop *>(main->mdiArea()->activeSubWindow());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("Migrate a Shop"));
+
+        QVERIFY(window->listSteps(ws->home()));
+        auto *steps = window->findChild<QTreeWidget *>("lstSteps");
+        QStringList listed;
+        for (int i = 0; i < steps->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *s = steps->topLevelItem(i);
+            QCOMPARE(s->checkState(0), Qt::Checked);
+            listed << s->text(0) + "|" + s->text(1) + "|" + s->text(2);
+        }
+        const FormSpec *stock = findForm("IQC100"), *depts = findForm("IQC101");
+        QCOMPARE(listed, QStringList({ "IQC100|" + stock->caption + "|" + stock->samples.first().fileName,
+                                       "IQC101|" + depts->caption + "|" + depts->samples.first().fileName }));
+
+        steps->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(window->runSteps());
+        QVERIFY2(ws->dialogs().ofKind("error").isEmpty(), qPrintable(ws->dialogs().ofKind("error").value(0).text));
+        QCOMPARE(window->result().steps.size(), 1);
+        QCOMPARE(window->result().steps[0].step.form->code, QString("IQC101"));
+        const QString verdict = window->findChild<QLabel *>("lblVerdict")->text();
+        QVERIFY2(verdict.startsWith("Migration COMPLETE: 1 of 1 steps done"), qPrintable(verdict));
+        QVERIFY(window->findChild<QLabel *>("lblProgress")->text().startsWith("step 1 of 1 IQC101: "));
+        QCOMPARE(window->findChild<QLabel *>("lblReport")->text(), "Report: " + window->reportPath());
+        QVERIFY(QFile::exists(window->reportPath()));
+        QVERIFY(ws->column("SELECT COUNT(*) FROM STKDept").value(0).toInt() > 0);
+        QCOMPARE(ws->column("SELECT COUNT(*) FROM STKMaster").value(0), stockBefore);
         window->close();
     }
 

@@ -21,6 +21,8 @@ QString kindName(MainMenuItem::Kind kind)
         return "separator";
     case MainMenuItem::ExitCommand:
         return "exit";
+    case MainMenuItem::WindowCommand:
+        return "window";
     }
     return QString();
 }
@@ -79,6 +81,8 @@ private slots:
             "command|MNU54030_ImportIQSales1|Import IQSales|IQC121|Import to Table : IQSales|M540_PointofSale1",
             "command|MNU54040_ImportIQTillHist1|Import IQTillHist|IQC126|Import to Table : IQTillHiist|M540_PointofSale1",
             "command|MNU54050_ImportIQTenderDetail1|Import IQTenderDetail|IQC125|Import to Table : IQTenderDetail|M540_PointofSale1",
+            "menu|MNU800_Options1|    &Options          |||",
+            "window|MNU810_MigrateShop1|&Migrate a Shop|MIGRATE|Migrate a Shop|MNU800_Options1",
             "menu|MNU900_Exit1|     &Exit     |||",
             "exit|MNU999_Exit2|&Exit|||MNU900_Exit1",
         };

@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("creditors") << "MNU300_Creditors1" << "    &Creditors          ";
         QTest::newRow("pos") << "MNU400_PointofSale1" << "    &Point of Sale          ";
         QTest::newRow("csv") << "MNU500_CSVImportUtilities1" << "    CSV Import &Utilities          ";
+        QTest::newRow("options") << "MNU800_Options1" << "    &Options          ";
         QTest::newRow("exit") << "MNU900_Exit1" << "     &Exit     ";
     }
     void topLevelMenus()
@@ -106,7 +107,8 @@ private slots:
         for (QAction *a : main->menuBar()->actions())
             top << a->objectName();
         QCOMPARE(top, QStringList({ "MNU100_StockControl1", "MNU200_Debtors1", "MNU300_Creditors1",
-                                    "MNU400_PointofSale1", "MNU500_CSVImportUtilities1", "MNU900_Exit1" }));
+                                    "MNU400_PointofSale1", "MNU500_CSVImportUtilities1", "MNU800_Options1",
+                                    "MNU900_Exit1" }));
         QStringList stock;
         for (QAction *a : menu("MNU100_StockControl1")->actions())
             stock << (a->isSeparator() ? a->objectName() + "-" : a->objectName());
@@ -149,6 +151,7 @@ private slots:
         QTest::newRow("54030") << "MNU54030_ImportIQSales1" << "M540_PointofSale1" << "Import IQSales" << "IQC121" << "Import to Table : IQSales";
         QTest::newRow("54040") << "MNU54040_ImportIQTillHist1" << "M540_PointofSale1" << "Import IQTillHist" << "IQC126" << "Import to Table : IQTillHiist";
         QTest::newRow("54050") << "MNU54050_ImportIQTenderDetail1" << "M540_PointofSale1" << "Import IQTenderDetail" << "IQC125" << "Import to Table : IQTenderDetail";
+        QTest::newRow("810") << "MNU810_MigrateShop1" << "MNU800_Options1" << "&Migrate a Shop" << "MIGRATE" << "Migrate a Shop";
     }
     void menuCommands()
     {
