@@ -3,9 +3,9 @@
 #include "run/runcontext.h"
 #include "run/rundisplay.h"
 #include "run/runguard.h"
+#include "run/runrate.h"
 #include "session/dialogseam.h"
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-// The display of the step going: "step 2 of 5 IQC101: 120/400 rows, 850 rows/s".
+// The display of the step going: "step 2 of 5 IQC101: 120/400 rows, 850
+// rows/s, 0:03 left", the command line's arithmetic.
 class MigrateWindowObserver : public MigrationObserver, public RunDisplay
 {
 public:
@@ -26,7 +27,7 @@ public:
     RunDisplay &stepDisplay(int k, int n, const MigrationStep &step) override
     {
         m_head = QString("step %1 of %2 %3").arg(k).arg(n).arg(step.form->code);
-        m_clock.start();
+        m_rate = RunRate();
         m_window.showProgress(m_head, 0);
         return *this;
     }
@@ -38,21 +39,17 @@ public:
     }
     void rowsDone(qint64 done, qint64 total) override
     {
-        const double seconds = m_clock.elapsed() / 1000.0;
-        QString text = m_head + QString(": %1").arg(done);
-        if (total >= 0)
-            text += QString("/%1").arg(total);
-        text += " rows";
-        if (seconds > 0)
-            text += QString(", %1 rows/s").arg(qint64(done / seconds));
-        m_window.showProgress(text, total > 0 ? int(100 * done / total) : 0);
+        if (!m_rate.started())
+            m_rate.start(total);
+        m_rate.setDone(done);
+        m_window.showProgress(m_head + ": " + m_rate.rowsText(), total > 0 ? int(100 * done / total) : 0);
     }
     void processMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 private:
     TfrmMigrateShop &m_window;
     QString m_head;
-    QElapsedTimer m_clock;
+    RunRate m_rate;
 };
 
 TfrmMigrateShop::TfrmMigrateShop(QWidget *parent) : TMDIChildForm(parent)
