@@ -53,6 +53,17 @@ private:
 };
 
 QString defaultFolder(const ProgramOptions &o) { return o.folder.isEmpty() ? QDir::currentPath() : o.folder; }
+
+// The plan of the exports in `folder` (and --plan); false, said on standard
+// error, when it cannot be made.
+bool makePlan(const QString &folder, const ProgramOptions &o, MigrationPlan *plan)
+{
+    QString error;
+    if (MigrationPlan::make(folder, o.planFile, plan, &error))
+        return true;
+    std::fprintf(stderr, "iqconvert: %s\n", qPrintable(error));
+    return false;
+}
 }
 
 int cmd_Migrate(const ProgramOptions &options)
@@ -60,11 +71,8 @@ int cmd_Migrate(const ProgramOptions &options)
     if (options.arguments.size() != 1)
         return ExitUsage;   // refused by the dispatcher before
     MigrationPlan plan;
-    QString error;
-    if (!MigrationPlan::make(options.arguments.first(), options.planFile, &plan, &error)) {
-        std::fprintf(stderr, "iqconvert: %s\n", qPrintable(error));
+    if (!makePlan(options.arguments.first(), options, &plan))
         return ExitStopped;
-    }
     CommandProgress progress;
     CommandSession session(options, progress);
     if (const int status = startCommandSession(session))
@@ -100,11 +108,8 @@ int cmd_Migrate(const ProgramOptions &options)
 int cmd_Check(const ProgramOptions &options)
 {
     MigrationPlan plan;
-    QString error;
-    if (!MigrationPlan::make(defaultFolder(options), options.planFile, &plan, &error)) {
-        std::fprintf(stderr, "iqconvert: %s\n", qPrintable(error));
+    if (!makePlan(defaultFolder(options), options, &plan))
         return ExitStopped;
-    }
     CommandProgress progress;
     CommandSession session(options, progress);
     if (const int status = startCommandSession(session))

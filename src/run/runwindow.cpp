@@ -292,27 +292,8 @@ void TRunWindow::closeEvent(QCloseEvent *event)
             m_closeAfterRun = true;
             return;
         }
-        if (m_askingToCancel)
-            return;
-        m_askingToCancel = true;
-        const QPointer<TRunWindow> self(this);
-        dialogs().askQuestionLater(windowTitle(),
-                                   windowTitle() + " is running. Cancel the run and close the window?\n"
-                                       "The run stops between two rows; the rows written stay "
-                                       "(all or nothing: nothing is written).",
-                                   [self](bool yes) {
-                                       if (!self)
-                                           return;
-                                       self->m_askingToCancel = false;
-                                       if (!yes)
-                                           return;
-                                       if (!self->m_running) {   // it ended while the question was open
-                                           QTimer::singleShot(0, self, [self] { self->close(); });
-                                           return;
-                                       }
-                                       self->m_closeAfterRun = true;
-                                       RunGuard::requestCancel();
-                                   });
+        askToCancelRunAndClose(this, windowTitle(), windowTitle(), "close the window", &m_askingToCancel,
+                               &m_closeAfterRun, [this] { return m_running; });
         return;
     }
     TMDIChildForm::closeEvent(event);
@@ -345,3 +326,29 @@ void TRunWindow::setRowCounter(const QString &text)
 }
 
 void TRunWindow::processMessages() { sfg_ProcessMessages(); }
+
+void askToCancelRunAndClose(QWidget *window, const QString &title, const QString &running, const QString &then,
+                            bool *asking, bool *closeAfterRun, const std::function<bool()> &stillRunning)
+{
+    if (*asking)
+        return;
+    *asking = true;
+    const QPointer<QWidget> self(window);
+    dialogs().askQuestionLater(title,
+                               running + " is running. Cancel the run and " + then + "?\n"
+                                   "The run stops between two rows; the rows written stay "
+                                   "(all or nothing: nothing is written).",
+                               [self, asking, closeAfterRun, stillRunning](bool yes) {
+                                   if (!self)
+                                       return;
+                                   *asking = false;
+                                   if (!yes)
+                                       return;
+                                   if (!stillRunning()) {   // it ended while the question was open
+                                       QTimer::singleShot(0, self, [self] { self->close(); });
+                                       return;
+                                   }
+                                   *closeAfterRun = true;
+                                   RunGuard::requestCancel();
+                               });
+}

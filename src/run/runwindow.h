@@ -21,6 +21,7 @@
 #include "runsummary.h"
 #include "session/mdichildform.h"
 #include <QStyle>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -154,3 +155,11 @@ private:
     bool m_running = false;
     RunSummary m_lastSummary;
 };
+
+// Closing a window while a run goes: asks, without holding the run up,
+// "<running> is running. Cancel the run and <then>?" (a second question is
+// not asked while *asking). Yes cancels the run and sets *closeAfterRun, so
+// that the window closes when the run has ended; a run that has ended while
+// the question was open (stillRunning() false) closes the window at once.
+void askToCancelRunAndClose(QWidget *window, const QString &title, const QString &running, const QString &then,
+                            bool *asking, bool *closeAfterRun, const std::function<bool()> &stillRunning);

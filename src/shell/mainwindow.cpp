@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "login/frmcmn997.h"
 #include "run/runguard.h"
+#include "run/runwindow.h"
 #include "childwindowregistry.h"
 #include "mainmdiarea.h"
 #include "mainmenu.h"
@@ -249,24 +250,8 @@ void TfrmMAIN000::askToCancelRun()
     for (QMdiSubWindow *w : m_mdi->subWindowList())
         if (auto *child = qobject_cast<TMDIChildForm *>(w); child && child->formCode() == running)
             running = child->windowTitle();
-    m_askingToCancel = true;
-    const QPointer<TfrmMAIN000> self(this);
-    dialogs().askQuestionLater("Exit", running + " is running. Cancel the run and exit?\n"
-                                          "The run stops between two rows; the rows written stay "
-                                          "(all or nothing: nothing is written).",
-                               [self](bool yes) {
-                                   if (!self)
-                                       return;
-                                   self->m_askingToCancel = false;
-                                   if (!yes)
-                                       return;
-                                   if (!scv_RunInProgress()) {   // it ended while the question was open
-                                       QTimer::singleShot(0, self, [self] { self->close(); });
-                                       return;
-                                   }
-                                   self->m_exitAfterRun = true;
-                                   RunGuard::requestCancel();
-                               });
+    askToCancelRunAndClose(this, "Exit", running, "exit", &m_askingToCancel, &m_exitAfterRun,
+                           [] { return scv_RunInProgress(); });
 }
 
 void TfrmMAIN000::changeEvent(QEvent *event)
