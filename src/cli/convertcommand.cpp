@@ -77,12 +77,14 @@ int cmd_Convert(const ProgramOptions &options)
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
-    RunCore run(*member, rows, company, display, RunContext::fromSession());
+    RunContext context = RunContext::fromSession();
     MigrationStep step;
     step.form = given.form;
     step.file = QFileInfo(given.file).absoluteFilePath();
     step.clear = given.clear;
-    RunSummary summary = processFileRun(run, options, step);
+    RunSummaryReconciliation reconciliation(options, step, context);
+    RunCore run(reconciliation.member(*member), rows, company, display, context);
+    RunSummary summary = processFileRun(run, options, step, reconciliation);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
                 + " was not written: " + summary.stopReason;

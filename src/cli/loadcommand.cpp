@@ -42,11 +42,13 @@ int cmd_Load(const ProgramOptions &options)
     const std::unique_ptr<FileLineRows> lines = load.fileRows(given.file);
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
-    RunCore run(load, *lines, staging, display, RunContext::fromSession());
+    RunContext context = RunContext::fromSession();
     MigrationStep step;
     step.form = given.form;
     step.file = QFileInfo(given.file).absoluteFilePath();
     step.clear = given.clear;
-    RunSummary summary = processFileRun(run, options, step);
+    RunSummaryReconciliation reconciliation(options, step, context);
+    RunCore run(reconciliation.member(load), *lines, staging, display, context);
+    RunSummary summary = processFileRun(run, options, step, reconciliation);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -126,7 +126,7 @@ int cmd_Check(const ProgramOptions &options)
         if (!wanted.isEmpty() && !wanted.contains(step.form->code))
             continue;
         seen << step.form->code;
-        const FormCheck c = checkForm(step, learnWrites(step, context), context);
+        const FormCheck c = checkForm(step, learnWrites(step, context, 1, WrittenTally::Keep::Columns), context);
         if (c.ready()) {
             out(c.form + ": ready");
             continue;
@@ -198,26 +198,39 @@ struct RunSummaryReconciliation::Data
 {
     bool on = false;
     MigrationStep step;
-    RunContext context;
-    WrittenInput writes;
+    RunContext *context = nullptr;
+    WrittenTally tally{ WrittenTally::Keep::Totals };
+    std::unique_ptr<TallyingMember> member;
+    QStringList tables;
     QMap<QString, ControlTotals> before;
 };
 
-RunSummaryReconciliation::RunSummaryReconciliation(const ProgramOptions &options, const MigrationStep &step) : d(new Data)
+RunSummaryReconciliation::RunSummaryReconciliation(const ProgramOptions &options, const MigrationStep &step,
+                                                   RunContext &context)
+    : d(new Data)
 {
     d->on = options.reconcile;
     d->step = step;
+    d->context = &context;
 }
 
 RunSummaryReconciliation::~RunSummaryReconciliation() { delete d; }
 
-RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step)
+RunMember &RunSummaryReconciliation::member(RunMember &member)
+{
+    if (!d->on)
+        return member;
+    d->member = std::make_unique<TallyingMember>(member, d->tally);
+    return *d->member;
+}
+
+RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step,
+                          RunSummaryReconciliation &reconciliation)
 {
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(step.file);
     if (options.allOrNothing)
         run.setAllOrNothing(true);
-    RunSummaryReconciliation reconciliation(options, step);
     reconciliation.before();
     RunSummary summary = run.process(step.clear);
     reconciliation.after(summary);
@@ -228,18 +241,24 @@ void RunSummaryReconciliation::before()
 {
     if (!d->on)
         return;
-    d->context = RunContext::fromSession();
     forgetTargetTables();
-    d->writes = learnWrites(d->step, d->context);
-    d->before = targetTotals(d->step, d->writes, d->context);
+    // The tables the form writes, to read their totals before the run.
+    d->tables = learnWrites(d->step, *d->context, 1, WrittenTally::Keep::Columns).columns.keys();
+    d->before = targetTotals(d->step, d->tables, *d->context);
 }
 
 void RunSummaryReconciliation::after(const RunSummary &summary)
 {
     if (!d->on)
         return;
-    const Reconciliation r = reconcile(d->writes, d->before, targetTotals(d->step, d->writes, d->context), summary,
-                                       clearedTables(d->step, d->context));
+    tallyNotReached(d->tally, d->step, *d->context, summary);
+    const WrittenInput writes = d->tally.take();
+    QStringList tables = d->tables;
+    for (const QString &t : writes.columns.keys())
+        if (!tables.contains(t))
+            tables << t;
+    const Reconciliation r = reconcile(writes, d->before, targetTotals(d->step, tables, *d->context), summary,
+                                       clearedTables(d->step, *d->context));
     const auto number = [](double v) {
         return std::fabs(v - std::round(v)) < 1e-9 ? QString::number(qint64(std::llround(v))) : QString::number(v, 'f', 2);
     };

@@ -15,15 +15,24 @@ int cmd_Check(const ProgramOptions &options);
 
 QString migrateUsage(const QString &loginOptions);
 
-// --reconcile of convert, load and process: the control totals of the
-// input learnt before the run and the target's read before and after it;
-// the reconciliation's lines on standard output (before the summary).
+// --reconcile of convert, load and process: the tables the form writes
+// learnt and their totals read before the run, the control totals of the
+// input tallied from the statements the run builds (through member()), the
+// target's read again after it; the reconciliation's lines on standard
+// output (before the summary). The context is the run's own.
 struct MigrationStep;
+struct RunContext;
+class RunMember;
 class RunSummaryReconciliation
 {
 public:
-    RunSummaryReconciliation(const ProgramOptions &options, const MigrationStep &step);
+    RunSummaryReconciliation(const ProgramOptions &options, const MigrationStep &step, RunContext &context);
     ~RunSummaryReconciliation();
+    RunSummaryReconciliation(const RunSummaryReconciliation &) = delete;
+    RunSummaryReconciliation &operator=(const RunSummaryReconciliation &) = delete;
+    // The member the run core takes: the form's own, or with --reconcile
+    // one that tallies what its rows write on the way.
+    RunMember &member(RunMember &member);
     void before();
     void after(const RunSummary &summary);
 
@@ -32,6 +41,8 @@ private:
     Data *d;
 };
 // The run of convert and load on the file of `step`: --again and
-// --all-or-nothing applied, the input named, --reconcile's lines around it.
-RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step);
+// --all-or-nothing applied, the input named, --reconcile's lines around it
+// (the run made with reconciliation.member()).
+RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step,
+                          RunSummaryReconciliation &reconciliation);
 QString checkUsage(const QString &loginOptions);

@@ -85,7 +85,7 @@ int cmd_Process(const ProgramOptions &options)
     clock.start();
 
     // What the run needs from the session, taken once.
-    const RunContext context = RunContext::fromSession();
+    RunContext context = RunContext::fromSession();
 
     // The window opens, then the choices are made.
     const std::unique_ptr<StagedRun> member = stagedMember(*form);
@@ -115,14 +115,14 @@ int cmd_Process(const ProgramOptions &options)
     step.docType = options.docType;
     step.fromDate = options.from;
     step.fromGiven = options.fromGiven;
-    RunSummaryReconciliation reconciliation(options, step);
+    RunSummaryReconciliation reconciliation(options, step, context);
     reconciliation.before();
 
     // Process, the question answered yes.
     const std::unique_ptr<RowSource> rows = member->makeSource(context);
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
-    RunCore run(*member, *rows, company, display, context);
+    RunCore run(reconciliation.member(*member), *rows, company, display, context);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     if (options.allOrNothing)
         run.setAllOrNothing(true);

@@ -11,6 +11,7 @@
 #include "run/formentry.h"
 #include "run/runcontext.h"
 #include "run/runjournal.h"
+#include "run/runmember.h"
 #include "run/runsummary.h"
 #include <QHash>
 #include <QList>
@@ -106,9 +107,83 @@ struct StepInput
 };
 bool openStepInput(const MigrationStep &step, RunContext &context, StepInput *input);
 
+// What a step's statements write, row by row as they are built: by the
+// learning below (without sending them), or by the run itself through a
+// TallyingMember (the statements it sends, so that nothing is built twice).
+class WrittenTally
+{
+public:
+    enum class Keep {
+        Columns,   // the widest value and a text of each column (the check)
+        Totals,    // the control totals and the rows behind them (the reconciliation)
+        Both,
+    };
+    explicit WrittenTally(Keep keep);
+    ~WrittenTally();
+    WrittenTally(const WrittenTally &) = delete;
+    WrittenTally &operator=(const WrittenTally &) = delete;
+
+    // A row as the member made it: its verdict and batches.
+    void add(const Row &row, const RowResult &result, const QList<RowBatch> &batches);
+    // The number of the last row added.
+    qint64 lastRow() const;
+    WrittenInput &input();
+    // What was written, by table and column; the tally starts again.
+    WrittenInput take();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// A member as the run core takes it, that hands every row it makes to a
+// tally on the way.
+class TallyingMember : public RunMember
+{
+public:
+    TallyingMember(RunMember &member, WrittenTally &tally);
+    RunMember &member() const { return m_member; }
+
+    QString formCode() const override { return m_member.formCode(); }
+    QString confirmTitle() const override { return m_member.confirmTitle(); }
+    QString confirmQuestion() const override { return m_member.confirmQuestion(); }
+    QString startMessage() const override { return m_member.startMessage(); }
+    QString completionMessage() const override { return m_member.completionMessage(); }
+    RunMessage finalMessage(const RunSummary &summary) const override { return m_member.finalMessage(summary); }
+    QString noDataMessage() const override { return m_member.noDataMessage(); }
+    QString rowCounter(qint64 row, qint64 total) const override { return m_member.rowCounter(row, total); }
+    int rowsPerBatch() const override { return m_member.rowsPerBatch(); }
+    bool showEveryFailure() const override { return m_member.showEveryFailure(); }
+    int lastFieldRead() const override { return m_member.lastFieldRead(); }
+    ExportLayout exportLayout() const override { return m_member.exportLayout(); }
+    bool emptyLinesAreRecords() const override { return m_member.emptyLinesAreRecords(); }
+    QString recordsNoun() const override { return m_member.recordsNoun(); }
+    DbConnection *readsFrom(const RunContext &context) const override { return m_member.readsFrom(context); }
+    bool inputPrint(const RunContext &context, InputPrint *print) override { return m_member.inputPrint(context, print); }
+    void windowShown() override { m_member.windowShown(); }
+    Clearing clearing() const override { return m_member.clearing(); }
+    bool beforeRun(RunContext &context) override { return m_member.beforeRun(context); }
+    RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
+    void rowFailed(qint64 number, const QString &reason) override { m_member.rowFailed(number, reason); }
+    void afterRun(RunSummary &summary) override { m_member.afterRun(summary); }
+
+private:
+    RunMember &m_member;
+    WrittenTally &m_tally;
+};
+
 // Builds every statement the step would send for its input (from record
 // `from` on), without sending any, and keeps what they write.
-WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 from = 1);
+WrittenInput learnWrites(const MigrationStep &step, RunContext &context, qint64 from = 1,
+                         WrittenTally::Keep keep = WrittenTally::Keep::Both);
+// The same into a tally; false (the tally's input says why) when the input
+// cannot be read.
+bool learnInto(WrittenTally &tally, const MigrationStep &step, RunContext &context, qint64 from = 1);
+// After a run that ended early (or never began), the rows it did not reach
+// (from `from`, the row after the last it took) learnt into its tally:
+// what they would have added explains what is missing.
+void tallyNotReached(WrittenTally &tally, const MigrationStep &step, RunContext &context, const RunSummary &summary,
+                     qint64 from = 1);
 
 // ---- The check of the target.
 
@@ -165,7 +240,8 @@ struct Reconciliation
     bool whole() const;      // every total arrived, nothing explained away
 };
 // The control totals of the target tables a step writes, for the run's company.
-QMap<QString, ControlTotals> targetTotals(const MigrationStep &step, const WrittenInput &writes, RunContext &context);
+// The target tables of the step, as its learning named them.
+QMap<QString, ControlTotals> targetTotals(const MigrationStep &step, const QStringList &tables, RunContext &context);
 Reconciliation reconcile(const WrittenInput &writes, const QMap<QString, ControlTotals> &before,
                          const QMap<QString, ControlTotals> &after, const RunSummary &summary,
                          const QStringList &clearedTables);

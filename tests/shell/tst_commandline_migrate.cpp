@@ -8,6 +8,8 @@
 #include "../tillschema/tsqlforms.h"
 #include "conversion/migration.h"
 #include "generatedshop.h"
+#include "platform/sqltext/sqlstatement.h"
+#include "run/rowsource.h"
 #include "testsupport.h"
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -57,6 +59,9 @@ class TestCommandLineMigrate : public QObject
 private slots:
     void init()
     {
+        // The tally's own cases need no workstation.
+        if (QByteArray(QTest::currentTestFunction()).startsWith("tally"))
+            return;
         dir = std::make_unique<QTemporaryDir>();
         demo = dir->filePath("demo");
         home = dir->filePath("home");
@@ -215,6 +220,69 @@ private slots:
         QVERIFY(resumed.out.contains(QRegularExpression("IQC201: form IQC201, rows read 28, rows written 28,")));
         QVERIFY(resumed.summary().startsWith("migration COMPLETE"));
         QCOMPARE(count("DEBTxan WHERE TxTp <> 'DEBTKO'"), 30);
+    }
+
+    // What the statements of a step write, as the check and the
+    // reconciliation take it from them: the widest value and the first text
+    // of each column (numbers told from texts as the target would take
+    // them), and the control totals per group and sign with the rows behind
+    // them; rows the member leaves out are named, not counted in.
+    void tallyKeepsWidthsAndTotals()
+    {
+        auto shape = std::make_shared<InsertShape>();
+        shape->table = "dbo.DEBTxan";
+        shape->columns = QStringList{ "TxTp", "Amount", "Ref" };
+        shape->head = "INSERT INTO dbo.DEBTxan ( [TxTp], [Amount], [Ref] ) VALUES ( ";
+        struct Case
+        {
+            QStringList values;   // empty: the row is skipped
+        };
+        const QList<Case> rows{
+            { { "IN", "12.50", "abc" } }, { { "PM", "-3", "abcdef" } }, { {} },
+            { { "IN", " 1e2 ", "x" } },   { { "IN", "7a", "y" } },      { { "PM", "+.5", "" } },
+        };
+        for (const WrittenTally::Keep keep : { WrittenTally::Keep::Columns, WrittenTally::Keep::Totals }) {
+            WrittenTally tally(keep);
+            ListRow row;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                row.number = i + 1;
+                QList<RowBatch> batches;
+                if (rows[i].values.isEmpty()) {
+                    tally.add(row, RowResult::skip("not needed"), batches);
+                    continue;
+                }
+                // Each row through a shape of its own copy, as builders made anew give them.
+                const auto own = i % 2 ? shape : std::make_shared<InsertShape>(*shape);
+                batches << RowBatch{ { SqlStatement(own, rows[i].values), SqlStatement("UPDATE x SET y = 1") } };
+                tally.add(row, RowResult::write(), batches);
+            }
+            QCOMPARE(tally.lastRow(), 6);
+            const WrittenInput w = tally.take();
+            QCOMPARE(w.rows, 6);
+            QCOMPARE(w.rowsLeftOut.value(3), QString("not needed"));
+            QCOMPARE(w.columns.keys(), QStringList{ "DEBTxan" });
+            const QMap<QString, WrittenColumn> columns = w.columns.value("DEBTxan");
+            if (keep == WrittenTally::Keep::Columns) {
+                QVERIFY(w.totals.isEmpty());
+                QCOMPARE(columns.value("Amount").text, QString("7a"));
+                QCOMPARE(columns.value("Amount").textRow, 5);
+                QCOMPARE(columns.value("Amount").widest, 5);
+                QCOMPARE(columns.value("Ref").widest, 6);
+                QCOMPARE(columns.value("Ref").widestRow, 2);
+                QCOMPARE(columns.value("TxTp").text, QString("IN"));
+                QCOMPARE(columns.value("TxTp").textRow, 1);
+            } else {
+                QVERIFY(columns.isEmpty());
+                const ControlTotals t = w.totals.value("DEBTxan");
+                QCOMPARE(t.value("rows TxTp=IN"), 3.0);
+                QCOMPARE(t.value("rows TxTp=PM"), 2.0);
+                QCOMPARE(t.value("Amount+ TxTp=IN"), 112.5);   // "7a" adds nothing
+                QCOMPARE(t.value("Amount- TxTp=PM"), -3.0);
+                QCOMPARE(t.value("Amount+ TxTp=PM"), 0.5);
+                QCOMPARE(w.byRow.size(), 5);
+                QVERIFY(!w.byRow.contains(3));
+            }
+        }
     }
 };
 
