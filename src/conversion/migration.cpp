@@ -1,28 +1,13 @@
+// The run of a migration: the check before the first step, then each step
+// with its run, its reconciliation and its line in the journal.
 #include "migrationparts.h"
-#include "exportreader.h"
-#include "exporttable.h"
-#include "formcatalogue.h"
-#include "gridrows.h"
-#include "platform/dbconnection.h"
-#include "platform/readquery.h"
-#include "platform/sqltext/sqlliteral.h"
-#include "run/insertbuilder.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "run/rowsource.h"
 #include "session/batchtarget.h"
 #include "staging/stagingload.h"
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QSqlQuery>
 #include <algorithm>
-#include <cmath>
 
 using namespace MigrationParts;
 
