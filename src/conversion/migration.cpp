@@ -1,6 +1,7 @@
 // The run of a migration: the check before the first step, then each step
 // with its run, its reconciliation and its line in the journal.
 #include "migrationparts.h"
+#include "migrationresume.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
 #include "run/rowsource.h"
@@ -132,7 +133,8 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
     if (options.again)
         journalWrite(context, key, "again", QString(), QString());
     QMap<QString, StoppedStep> stoppedSteps;
-    const QMap<QString, QString> done = journalDone(context, key, &stoppedSteps);
+    QMap<QString, QString> begunSteps;
+    const QMap<QString, QString> done = journalDone(context, key, &stoppedSteps, &begunSteps);
     journalWrite(context, key, "start", QString(), plan.folder);
 
     bool stopped = false;
@@ -171,6 +173,36 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
                                                "and those have changed since; clear them (Clear= in the plan) or "
                                                "run with --again")
                                            .arg(was.at);
+                observer.stepEnded(k + 1, n, o);
+                stopped = !options.continueAfterFailure;
+                continue;
+            }
+        } else if (begunSteps.contains(step.form->code) && step.clear == ClearOption::None && !step.file.isEmpty()) {
+            // Killed while it ran: it goes on at the first record whose rows
+            // are not in the target, when its file is the same.
+            const std::optional<BegunStep> was = parseBegun(begunSteps.value(step.form->code));
+            qint64 reached = 0;
+            if (was && was->hash == hash) {
+                QMap<QString, qint64> added = tableRows(targetOf(step, context), was->rows.keys());
+                for (auto a = added.begin(); a != added.end(); ++a)
+                    a.value() -= was->rows.value(a.key());
+                reached = recordReached(step, context, was->from, added);
+            }
+            if (reached > 0) {
+                from = reached;
+                observer.note(QString("%1 resumes at record %2: the last run was stopped there, the records before it "
+                                      "are in the target")
+                                  .arg(step.form->code)
+                                  .arg(from));
+            } else {
+                o.ran = true;
+                o.summary.form = step.form->code;
+                o.summary.outcome = RunSummary::Outcome::NotStarted;
+                o.summary.stopReason = was && was->hash != hash
+                    ? QString("the last run was stopped while it ran, and the file has changed since; clear what it "
+                              "wrote (Clear= in the plan) or run with --again")
+                    : QString("the last run was stopped while it ran, and the rows it left in the target are not "
+                              "those of its first records; clear them (Clear= in the plan) or run with --again");
                 observer.stepEnded(k + 1, n, o);
                 stopped = !options.continueAfterFailure;
                 continue;
@@ -228,7 +260,15 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
                 run.setInputName(step.file);
             if (step.allOrNothing)
                 run.setAllOrNothing(true);
+            // A step that clears nothing tells where it starts and what its
+            // tables hold, so that a run killed halfway can be resumed.
+            const bool resumable = step.clear == ClearOption::None && !step.file.isEmpty();
+            if (resumable)
+                journalWrite(context, key, "begun", step.form->code,
+                             begunText(from, hash, tableRows(targetOf(step, context), tables)));
             o.summary = run.process(step.clear);
+            if (resumable)
+                journalWrite(context, key, "ended", step.form->code, QString());
             if (auto *load = dynamic_cast<StagingLoad *>(input.member.get()))
                 if (o.summary.rowsFailed > 0)
                     o.rejectFile = load->reportPath();

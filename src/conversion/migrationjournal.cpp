@@ -1,5 +1,6 @@
 // The migration's journal, LOGS/MigrationJournal.txt: the steps a migration
-// completed, and the record a step stopped at.
+// completed, the record a step stopped at, and where a step that clears
+// nothing began (to resume it when it was killed).
 #include "migrationparts.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -48,9 +49,10 @@ void journalWrite(const RunContext &context, const QString &key, const QString &
 }
 
 // form -> the hash of the input it completed, since the migration last began
-// afresh; and the steps that stopped since.
+// afresh; and the steps that stopped since. A step begun and never ended
+// (its process was killed) keeps its "begun" text in `begun`.
 QMap<QString, QString> journalDone(const RunContext &context, const QString &key,
-                                   QMap<QString, StoppedStep> *stopped)
+                                   QMap<QString, StoppedStep> *stopped, QMap<QString, QString> *begun)
 {
     QMap<QString, QString> done;
     QFile f(journalPath(context));
@@ -64,12 +66,26 @@ QMap<QString, QString> journalDone(const RunContext &context, const QString &key
             done.clear();
             if (stopped)
                 stopped->clear();
+            if (begun)
+                begun->clear();
         } else if (p[2] == "done") {
             done.insert(p[3], p.value(4));
             if (stopped)
                 stopped->remove(p[3]);
-        } else if (p[2] == "stopped" && stopped) {
-            (*stopped)[p[3]] = StoppedStep{ p.value(4).section(' ', 0, 0).toLongLong(), p.value(4).section(' ', 1) };
+            if (begun)
+                begun->remove(p[3]);
+        } else if (p[2] == "stopped") {
+            if (stopped)
+                (*stopped)[p[3]] = StoppedStep{ p.value(4).section(' ', 0, 0).toLongLong(), p.value(4).section(' ', 1) };
+            if (begun)
+                begun->remove(p[3]);
+        } else if (p[2] == "begun") {
+            if (begun)
+                (*begun)[p[3]] = p.value(4);
+            if (stopped)
+                stopped->remove(p[3]);   // it ran again since it stopped
+        } else if (p[2] == "ended" && begun) {
+            begun->remove(p[3]);
         }
     }
     return done;

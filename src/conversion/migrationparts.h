@@ -56,9 +56,10 @@ struct StoppedStep
 };
 
 // form -> the hash of the input it completed, since the migration last began
-// afresh; and the steps that stopped since.
+// afresh; and the steps that stopped since, and those begun and never ended.
 QMap<QString, QString> journalDone(const RunContext &context, const QString &key,
-                                   QMap<QString, StoppedStep> *stopped = nullptr);
+                                   QMap<QString, StoppedStep> *stopped = nullptr,
+                                   QMap<QString, QString> *begun = nullptr);
 
 // A hash of the fields of the records before `before`, as the step reads them.
 QString recordsHash(const MigrationStep &step, RunContext &context, qint64 before);

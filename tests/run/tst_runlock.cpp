@@ -139,7 +139,9 @@ private slots:
     {
         QProcess holder;
         // -o: the lock stays with flock itself, not with the command it runs.
-        holder.start("flock", { "-o", RunLock::lockFileOf(companyDb), "sleep", "3" });
+        // It holds the lock until it is killed below: a busy machine may take
+        // seconds between its claim and the refused run.
+        holder.start("flock", { "-o", RunLock::lockFileOf(companyDb), "sleep", "30" });
         QVERIFY(holder.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

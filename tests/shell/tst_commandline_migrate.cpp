@@ -4,7 +4,7 @@
 // is named by the check and nothing is changed; a debtor transaction that
 // stops its step is named in the reconciliation with the difference it
 // leaves; a migration stopped at a step resumes there once the file is put
-// right.
+// right, and one killed in a step resumes at the record it reached.
 #include "../tillschema/tsqlforms.h"
 #include "conversion/migration.h"
 #include "generatedshop.h"
@@ -12,6 +12,9 @@
 #include "run/rowsource.h"
 #include "testsupport.h"
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -283,6 +286,48 @@ private slots:
                 QVERIFY(!w.byRow.contains(3));
             }
         }
+    }
+
+    // Killed while its debtor transactions (a step that clears nothing) were
+    // being written: the next run goes on at the first record whose rows are
+    // not in the target, and every total reconciles, none written twice.
+    void killedStepResumes()
+    {
+        QVERIFY(QDir(shopFolder).removeRecursively());
+        GeneratedShop::Sizes sizes;
+        sizes.transactions = 30000;
+        shop = GeneratedShop::Shop();
+        QVERIFY(GeneratedShop::write(shopFolder, sizes, &shop));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("IQCONVERT_PASSWORD", "DEMO");
+        p.setProcessEnvironment(env);
+        p.start(IQC_PROGRAM, { "migrate", shopFolder, "--settings", demo + "/workstation.cnf", "--home", home,
+                               "--user", "DEMO" });
+        QVERIFY(p.waitForStarted());
+        // Killed once the step's first groups are committed.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000 && p.state() == QProcess::Running
+               && count("DEBTxan WHERE TxTp <> 'DEBTKO'") < 1000)
+            QThread::msleep(5);
+        QVERIFY2(p.state() == QProcess::Running, "the migration ended before it could be killed: make the shop larger");
+        p.kill();
+        QVERIFY(p.waitForFinished());
+        const int left = count("DEBTxan WHERE TxTp <> 'DEBTKO'");
+        QVERIFY2(left > 0 && left < shop.records["IQC201"], qPrintable(QString::number(left)));
+
+        const ProgramRun resumed = migrate();
+        QVERIFY2(resumed.exit == 0, qPrintable(resumed.out + resumed.err));
+        QCOMPARE(resumed.out.count("done before, not run again"), 4);
+        const QRegularExpressionMatch at = QRegularExpression("IQC201 resumes at record (\\d+)").match(resumed.err);
+        QVERIFY2(at.hasMatch(), qPrintable(resumed.err));
+        // Each transaction line writes one row: the record resumed at is
+        // the first not written.
+        QCOMPARE(at.captured(1).toInt(), left + 1);
+        QVERIFY2(resumed.summary().startsWith("migration COMPLETE"), qPrintable(resumed.out));
+        QCOMPARE(count("DEBTxan WHERE TxTp <> 'DEBTKO'"), int(shop.records["IQC201"]));
     }
 };
 
