@@ -23,6 +23,7 @@ void ExportTable::clear()
     m_columns = 0;
     m_openFields = 0;
     m_overflow = false;
+    m_print = InputPrint();
 }
 
 void ExportTable::reserveFor(qint64 fileBytes)

@@ -6,6 +6,7 @@
 //
 // Cell (col, row) is field col of record row, both counted from 0; a field
 // beyond the end of a shorter record reads as empty text.
+#include "run/runjournal.h"
 #include "session/stringgrid.h"
 #include <QByteArray>
 #include <QByteArrayView>
@@ -51,6 +52,11 @@ public:
     // Gives back the text's room for growth once loading is done.
     void squeeze();
 
+    // The print of the file the cells were read from (taken as it was
+    // read); not known for cells that came from elsewhere.
+    const InputPrint &print() const { return m_print; }
+    void setPrint(const InputPrint &print) { m_print = print; }
+
 private:
     qint64 fieldIndex(int col, int row) const;
 
@@ -62,4 +68,5 @@ private:
     int m_openFields = 0;        // fields of the record being built
     bool m_overflow = false;
     QHash<quint64, QString> m_edits;   // cells changed with setCell
+    InputPrint m_print;
 };
