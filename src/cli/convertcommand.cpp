@@ -9,6 +9,7 @@
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
 #include "platform/sqllog.h"
+#include "platform/textencoding.h"
 #include "run/runcore.h"
 #include "run/runjournal.h"
 #include "run/runmember.h"
@@ -30,7 +31,11 @@ class BackgroundLoad : public LoadProgress
 public:
     explicit BackgroundLoad(const QString &file) : m_file(file)
     {
-        m_result = std::async(std::launch::async, [this] { return ExportReader().read(m_file, m_grid, this); });
+        // The workstation's code page is looked up here, not by the reader's
+        // thread, which then shares nothing with the start-up.
+        ExportReader reader;
+        reader.setCodePage(ansiCodePage());
+        m_result = std::async(std::launch::async, [this, reader] { return reader.read(m_file, m_grid, this); });
     }
     // A command that ends before it waited for the file stops the reading.
     ~BackgroundLoad() override
