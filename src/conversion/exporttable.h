@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <cstring>
 
 class ExportTable : public StringGrid
 {
@@ -42,8 +43,14 @@ public:
     // Building, record by record: the text of the current field comes in
     // pieces; endField closes the field, endRecord the record (a record
     // always has at least one field).
-    void appendToField(const char *utf8, qsizetype size) { m_text.append(utf8, size); }
-    void appendToField(char c) { m_text.append(c); }
+    void appendToField(const char *utf8, qsizetype size)
+    {
+        if (size > m_text.size() - m_used)
+            makeRoom(size);
+        std::memcpy(m_text.data() + m_used, utf8, size_t(size));
+        m_used += size;
+    }
+    void appendToField(char c) { appendToField(&c, 1); }
     void endField();
     void endRecord();
     // A field of the record being built or more records than a grid can
@@ -59,8 +66,13 @@ public:
 
 private:
     qint64 fieldIndex(int col, int row) const;
+    // At least `size` bytes of room after the text.
+    void makeRoom(qsizetype size);
 
+    // The text of the cells is m_text's first m_used bytes; the rest is room
+    // for more (not yet written), so that a field is appended by a copy.
     QByteArray m_text;
+    qsizetype m_used = 0;
     QList<qint64> m_rowStart;    // where record r's text begins; one more than the records
     QList<qint64> m_rowField;    // index in m_fieldEnd of record r's first field; as many
     QList<quint32> m_fieldEnd;   // end of each field, counted from its record's start
