@@ -8,11 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHostInfo>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <signal.h>
-#include <thread>
 
 namespace {
 // A journal grown past this is moved aside (RunJournal.old) when a run starts.
@@ -101,84 +97,12 @@ InputPrint InputPrint::ofFile(const QString &path)
     return hasher.print(path);
 }
 
-struct InputHasher::Worker
-{
-    static constexpr size_t kWaiting = 8;   // pieces given and not yet hashed, at most
-
-    std::mutex lock;
-    std::condition_variable given;    // a piece, or the end
-    std::condition_variable taken;    // room for a piece
-    std::deque<QByteArray> pieces;
-    bool ended = false;
-    QCryptographicHash hash{ QCryptographicHash::Sha1 };
-    std::thread thread{ [this] { run(); } };
-
-    void run()
-    {
-        std::unique_lock held(lock);
-        while (true) {
-            given.wait(held, [this] { return ended || !pieces.empty(); });
-            if (pieces.empty())
-                return;
-            const QByteArray piece = std::move(pieces.front());
-            pieces.pop_front();
-            taken.notify_one();
-            held.unlock();
-            hash.addData(piece);
-            held.lock();
-        }
-    }
-    void push(QByteArray piece)
-    {
-        std::unique_lock held(lock);
-        taken.wait(held, [this] { return pieces.size() < kWaiting; });
-        pieces.push_back(std::move(piece));
-        given.notify_one();
-    }
-    // Waits until every piece is hashed.
-    void end()
-    {
-        {
-            const std::lock_guard held(lock);
-            ended = true;
-        }
-        given.notify_one();
-        if (thread.joinable())
-            thread.join();
-    }
-    ~Worker() { end(); }
-};
-
-InputHasher::InputHasher() = default;
-InputHasher::~InputHasher() = default;
-
-void InputHasher::add(QByteArrayView bytes)
-{
-    if (!bytes.isEmpty())
-        add(bytes.toByteArray());
-}
-
-void InputHasher::add(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    if (!m_worker)
-        m_worker = std::make_unique<Worker>();
-    m_worker->push(bytes);
-    m_size += bytes.size();
-}
-
-InputPrint InputHasher::print(const QString &path)
+InputPrint InputHasher::print(const QString &path) const
 {
     InputPrint print;
     print.name = QFileInfo(path).fileName();
     print.size = m_size;
-    if (m_worker) {
-        m_worker->end();
-        print.hash = QString::fromLatin1(m_worker->hash.result().toHex());
-    } else {
-        print.hash = QString::fromLatin1(QCryptographicHash::hash({}, QCryptographicHash::Sha1).toHex());
-    }
+    print.hash = QString::fromLatin1(m_hash.resultView().toByteArray().toHex());
     return print;
 }
 

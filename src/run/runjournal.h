@@ -4,11 +4,10 @@
 // the program folder. A run that was killed (or lost its machine) has a
 // start and no end: the next start of that form, in the window or on the
 // command line, says so, with how far it got.
-#include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QString>
-#include <memory>
 #include <optional>
 
 struct UnfinishedRun
@@ -38,27 +37,20 @@ struct InputPrint
 
 // The print of a file taken while it is read for another purpose: every
 // byte of the file, from the first (a byte-order mark included), given in
-// order. The bytes are hashed on a thread of the hasher's own, so that the
-// reading goes on meanwhile (at most a few pieces wait).
+// order.
 class InputHasher
 {
 public:
-    InputHasher();
-    ~InputHasher();
-    InputHasher(const InputHasher &) = delete;
-    InputHasher &operator=(const InputHasher &) = delete;
-
-    // The next bytes (copied).
-    void add(QByteArrayView bytes);
-    // The next bytes, shared as they are.
-    void add(const QByteArray &bytes);
-    // The print of the bytes given, under the file's name, once they are
-    // hashed; nothing can be given after.
-    InputPrint print(const QString &path);
+    void add(QByteArrayView bytes)
+    {
+        m_hash.addData(bytes);
+        m_size += bytes.size();
+    }
+    // The print of the bytes given, under the file's name.
+    InputPrint print(const QString &path) const;
 
 private:
-    struct Worker;
-    std::unique_ptr<Worker> m_worker;   // from the first bytes on
+    QCryptographicHash m_hash{ QCryptographicHash::Sha1 };
     qint64 m_size = 0;
 };
 
