@@ -4,7 +4,9 @@
 // progress on standard error and the summary on standard output; once
 // plain and once writing the SQL log. Seconds are the process's, from start
 // to exit; peak memory is the process's own. The yardstick: the sqlite3
-// shell's .import of the rows the command wrote.
+// shell's .import of the rows the command wrote. The demo workstation is
+// logged in to once before (upgrade-till), as a workstation that has run the
+// program before is: its first login creates its till tables.
 //
 //   bench_command [departments=100000] [folder]
 #include "benchsupport.h"
@@ -24,6 +26,21 @@ int main(int argc, char **argv)
     const QString demo = Bench::makeDemo(program, folder);
     if (demo.isEmpty())
         return 1;
+    // The workstation as every command but its first finds it: the first
+    // login of a new workstation creates the tables of its till database
+    // (once per workstation and program version), which is no cost of a
+    // command. Shown, not counted.
+    const Bench::ChildRun first =
+        Bench::runChild(program,
+                        { "upgrade-till", "--settings", demo + "/workstation.cnf", "--home", folder + "/home", "--user",
+                          "DEMO" },
+                        { "IQCONVERT_PASSWORD=DEMO" }, folder + "/till.out", folder + "/till.err");
+    if (first.exit != 0) {
+        std::fprintf(stderr, "iqconvert upgrade-till failed:\n%s\n", Bench::readFile(folder + "/till.err").constData());
+        return 1;
+    }
+    std::printf("%-36s %.2f s (the first login: the till database's tables created)\n", "first login, upgrade-till",
+                first.seconds);
     const QString file = folder + "/DEPTMNTS.TXT";
     if (IqFileGen::writeDepartments(file, departments) < 0)
         return 1;

@@ -9,6 +9,7 @@
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
 #include "platform/sqllog.h"
+#include "platform/textencoding.h"
 #include "run/runcore.h"
 #include "run/runjournal.h"
 #include "run/runmember.h"
@@ -16,25 +17,70 @@
 #include "session/commonfunctions.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace {
-class LoadLines : public LoadProgress
+// The file read into the grid while the program starts and logs in: the two
+// wait on different things (the file; the databases), and the command shows
+// nothing of the file before it has logged in. Its progress is shown once
+// the login is through, while what is left of it is read.
+class BackgroundLoad : public LoadProgress
 {
 public:
-    LoadLines(CommandProgress &progress, const QString &file) : m_progress(progress), m_file(file) {}
-    void loadProgress(qint64 done, qint64 total) override
+    explicit BackgroundLoad(const QString &file) : m_file(file)
     {
-        if (!m_begun) {
-            m_begun = true;
-            m_progress.begin("Loading " + QFileInfo(m_file).fileName(), total, CommandProgress::Unit::Bytes);
-        }
-        m_progress.advance(done);
+        // The workstation's code page is looked up here, not by the reader's
+        // thread, which then shares nothing with the start-up.
+        ExportReader reader;
+        reader.setCodePage(ansiCodePage());
+        m_result = std::async(std::launch::async, [this, reader] { return reader.read(m_file, m_grid, this); });
+    }
+    // A command that ends before it waited for the file stops the reading.
+    ~BackgroundLoad() override
+    {
+        m_stop = true;
+        if (m_result.valid())
+            m_result.wait();
     }
 
+    void loadProgress(qint64 done, qint64 total) override
+    {
+        m_total = total;
+        m_done = done;
+    }
+    bool loadCancelled() override { return m_stop; }
+
+    // The file loaded (or why not), its progress shown until it is.
+    ExportReadResult wait(CommandProgress &progress)
+    {
+        bool begun = false;
+        const auto show = [&] {
+            const qint64 total = m_total;
+            if (total < 0)
+                return;
+            if (!begun) {
+                begun = true;
+                progress.begin("Loading " + QFileInfo(m_file).fileName(), total, CommandProgress::Unit::Bytes);
+            }
+            progress.advance(m_done);
+        };
+        while (m_result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            show();
+        show();
+        progress.finish();
+        return m_result.get();
+    }
+    ExportTable &grid() { return m_grid; }
+
 private:
-    CommandProgress &m_progress;
     QString m_file;
-    bool m_begun = false;
+    ExportTable m_grid;
+    std::atomic<qint64> m_total{ -1 };
+    std::atomic<qint64> m_done{ 0 };
+    std::atomic<bool> m_stop{ false };
+    std::future<ExportReadResult> m_result;   // last: waited for before the grid goes
 };
 }
 
@@ -46,6 +92,9 @@ int cmd_Convert(const ProgramOptions &options)
     const FormSpec *form = given.form;
     const QString file = given.file;
 
+    // Loading, as the window's "Load CSV File" does, while the program
+    // starts and logs in.
+    BackgroundLoad load(file);
     CommandProgress progress;
     CommandSession session(options, progress);
     if (const int status = startCommandSession(session))
@@ -58,12 +107,9 @@ int cmd_Convert(const ProgramOptions &options)
 
     QElapsedTimer clock;
     clock.start();
-    // Loading, as the window's "Load CSV File" does.
-    ExportTable grid;
+    ExportTable &grid = load.grid();
     {
-        LoadLines lines(progress, file);
-        const ExportReadResult read = ExportReader().read(file, grid, &lines);
-        progress.finish();
+        const ExportReadResult read = load.wait(progress);
         if (!read.ok()) {
             sfg_MessageDlg(read.message, 0);
             printSummary(unstartedRun(form->code, RunSummary::Outcome::SourceFailed, clock));

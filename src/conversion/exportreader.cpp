@@ -1,5 +1,7 @@
 #include "exportreader.h"
 #include "platform/textencoding.h"
+#include "run/filelines.h"
+#include "run/runjournal.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,17 +174,21 @@ ExportReadResult ExportReader::read(const QString &path, ExportTable &table, Loa
     QByteArray converted;
     FieldSplitter splitter(table);
     TextEncoding encoding;
+    // The file's print for the run journal, taken on the way.
+    InputHasher hasher;
     bool first = true;
     qint64 done = 0;
 
     for (;;) {
         // The first piece is at least four bytes, enough to see a byte-order mark.
-        const qint64 n = file.read(piece.data(), first ? piece.size() : std::min<qsizetype>(piece.size(), m_pieceSize));
+        const qint64 n =
+            InputReads::read(file, piece.data(), first ? piece.size() : std::min<qsizetype>(piece.size(), m_pieceSize));
         if (n < 0)
             return failure(Status::ReadFailed, "Cannot read file \"" + shown + "\". " + file.errorString(), table);
         if (n == 0)
             break;
         QByteArrayView bytes(piece.constData(), n);
+        hasher.add(bytes);
         if (first) {
             encoding = TextEncoding::detect(bytes, codePage);
             bytes = bytes.sliced(encoding.bomLength());
@@ -210,5 +216,6 @@ ExportReadResult ExportReader::read(const QString &path, ExportTable &table, Loa
     if (table.rowCount() == 0)
         return failure(Status::FileEmpty, QStringLiteral("File is empty"), table);
     table.squeeze();
+    table.setPrint(hasher.print(path));
     return { Status::Loaded, QString() };
 }

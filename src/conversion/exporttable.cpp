@@ -16,6 +16,7 @@ void ExportTable::clear()
 {
     // Fresh containers, so that the memory of a big file goes back at once.
     m_text = QByteArray();
+    m_used = 0;
     m_rowStart = QList<qint64>{ 0 };
     m_rowField = QList<qint64>{ 0 };
     m_fieldEnd = QList<quint32>();
@@ -23,6 +24,7 @@ void ExportTable::clear()
     m_columns = 0;
     m_openFields = 0;
     m_overflow = false;
+    m_print = InputPrint();
 }
 
 void ExportTable::reserveFor(qint64 fileBytes)
@@ -30,7 +32,8 @@ void ExportTable::reserveFor(qint64 fileBytes)
     // An export field is rarely under four bytes with its separator, a
     // record rarely under sixty; a file that holds more grows as it loads.
     const qint64 bytes = std::clamp<qint64>(fileBytes, 0, qint64(1) << 40);
-    m_text.reserve(bytes + 16);
+    if (m_text.size() < m_used + bytes + 16)
+        m_text.resize(m_used + bytes + 16);   // room only: the memory is taken as it is written
     m_fieldEnd.reserve(bytes / 4 + 1);
     m_rowStart.reserve(bytes / 64 + 2);
     m_rowField.reserve(bytes / 64 + 2);
@@ -38,7 +41,7 @@ void ExportTable::reserveFor(qint64 fileBytes)
 
 void ExportTable::endField()
 {
-    const qint64 length = m_text.size() - m_rowStart.last();
+    const qint64 length = m_used - m_rowStart.last();
     if (length > qint64(std::numeric_limits<quint32>::max())) {
         m_overflow = true;
         return;
@@ -57,7 +60,7 @@ void ExportTable::endRecord()
         m_overflow = true;
         return;
     }
-    m_rowStart.append(m_text.size());
+    m_rowStart.append(m_used);
     m_rowField.append(m_fieldEnd.size());
     m_columns = std::max(m_columns, m_openFields);
     m_openFields = 0;
@@ -68,7 +71,13 @@ void ExportTable::squeeze()
     // The text shrinks where it lies. The position lists are left as they
     // are: squeezing a list copies it, and the room it keeps at its end was
     // never touched, so it costs no memory.
+    m_text.resize(m_used);
     m_text.squeeze();
+}
+
+void ExportTable::makeRoom(qsizetype size)
+{
+    m_text.resize(std::max<qsizetype>(m_used + size, m_text.size() * 2 + 64));
 }
 
 int ExportTable::fieldCount(int row) const
@@ -120,7 +129,8 @@ void ExportTable::setRowCount(int rows)
     rows = std::max(rows, 0);
     const int old = rowCount();
     if (rows < old) {
-        m_text.truncate(m_rowStart[rows]);
+        m_used = m_rowStart[rows];
+        m_text.truncate(m_used);
         m_fieldEnd.resize(m_rowField[rows]);
         m_rowStart.resize(rows + 1);
         m_rowField.resize(rows + 1);
@@ -129,7 +139,7 @@ void ExportTable::setRowCount(int rows)
     } else {
         // Records without fields: every cell reads as empty.
         for (int r = old; r < rows; ++r) {
-            m_rowStart.append(m_text.size());
+            m_rowStart.append(m_used);
             m_rowField.append(m_fieldEnd.size());
         }
     }
@@ -137,7 +147,7 @@ void ExportTable::setRowCount(int rows)
 
 qint64 ExportTable::memoryBytes() const
 {
-    qint64 bytes = m_text.size() + m_rowStart.size() * qint64(sizeof(qint64))
+    qint64 bytes = m_used + m_rowStart.size() * qint64(sizeof(qint64))
         + m_rowField.size() * qint64(sizeof(qint64)) + m_fieldEnd.size() * qint64(sizeof(quint32));
     for (auto it = m_edits.constBegin(); it != m_edits.constEnd(); ++it)
         bytes += qint64(sizeof(quint64)) + it.value().capacity() * 2 + 32;

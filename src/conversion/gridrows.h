@@ -14,6 +14,8 @@ public:
         return true;
     }
     qint64 count() const override { return m_grid.rowCount(); }
+    // The grid's file was hashed as it was loaded.
+    const InputPrint *print() const override { return m_grid.print().known() ? &m_grid.print() : nullptr; }
     const Row *next() override
     {
         if (m_next >= m_grid.rowCount())

@@ -2,6 +2,7 @@
 #include "platform/textencoding.h"
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace {
@@ -66,22 +67,26 @@ private:
     bool m_afterCr = false;
 };
 
-// Lines in raw bytes, for encodings in which CR and LF are single bytes.
-qint64 countLineBytes(QFile &file, RowShape *shape, char separator, bool *ok)
-{
-    LineCounter counter(shape, separator);
-    QByteArray piece;
-    while (!file.atEnd()) {
-        piece = file.read(kPiece);
-        if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
-            *ok = false;
-            return 0;
-        }
-        counter.add(piece);
-    }
-    *ok = true;
-    return counter.finish();
+std::atomic<qint64> g_inputBytes{ 0 };
 }
+
+namespace InputReads {
+QByteArray read(QFile &file, qint64 maxSize)
+{
+    QByteArray piece = file.read(maxSize);
+    g_inputBytes += piece.size();
+    return piece;
+}
+
+qint64 read(QFile &file, char *data, qint64 maxSize)
+{
+    const qint64 n = file.read(data, maxSize);
+    if (n > 0)
+        g_inputBytes += n;
+    return n;
+}
+
+qint64 bytes() { return g_inputBytes; }
 }
 
 bool checkReadableFile(const QString &path, QString *error)
@@ -122,6 +127,8 @@ bool FileLineRows::open()
     m_whole.clear();
     m_wholePos = 0;
     m_shape = RowShape();
+    m_print = InputPrint();
+    m_hasher.reset();
     if (!checkReadableFile(m_path, &m_error))
         return false;
     m_file.close();
@@ -134,17 +141,37 @@ bool FileLineRows::open()
     const QByteArray head = m_readMarks ? m_file.peek(4) : QByteArray();
     const auto freshEncoding = [&] { return std::make_unique<TextEncoding>(TextEncoding::detect(head, ansiCodePage())); };
     m_encoding = freshEncoding();
-    if (m_reading == Reading::Whole)
-        return readWhole();
+    const int bom = m_encoding->bomLength();
+    // The print is of every byte, the mark's too; the opening pass reads
+    // the rest.
+    if (m_takePrint) {
+        m_hasher = std::make_unique<InputHasher>();
+        m_hasher->add(QByteArrayView(head).first(bom));
+    }
+    const bool read = m_reading == Reading::Whole ? readWhole() : countLines();
+    if (read && m_hasher)
+        m_print = m_hasher->print(m_path);
+    m_hasher.reset();
+    if (!read || m_reading == Reading::Whole)
+        return read;
+    m_encoding = freshEncoding();
+    m_pending.clear();
+    m_pos = 0;
+    m_eof = false;
+    m_file.seek(bom);
+    return true;
+}
 
-    // Counting pass: on the bytes where a line end (and a separator) is a
-    // byte of its own, else on the text. In a code page of two-byte
-    // characters a separator's byte may be half of a character.
+bool FileLineRows::countLines()
+{
+    // On the bytes where a line end (and a separator) is a byte of its own,
+    // else on the text. In a code page of two-byte characters a separator's
+    // byte may be half of a character.
     const TextEncoding::Kind kind = m_encoding->kind();
     const bool onText = kind == TextEncoding::Kind::Utf16LE || kind == TextEncoding::Kind::Utf16BE
         || (m_countFields && kind == TextEncoding::Kind::CodePage);
+    m_file.seek(m_encoding->bomLength());
     if (onText) {
-        m_file.seek(m_encoding->bomLength());
         QString line;
         const QChar separator = QLatin1Char(m_separator);
         while (fill() || m_pos < m_pending.size())
@@ -157,23 +184,30 @@ bool FileLineRows::open()
                 else
                     m_shape.add(int(std::min<qsizetype>(line.count(separator) + 1, INT_MAX)), m_count);
             }
-        if (!m_error.isEmpty())
-            return false;
-        m_encoding = freshEncoding();
-        m_pending.clear();
-        m_pos = 0;
-        m_eof = false;
-    } else {
-        m_file.seek(m_encoding->bomLength());
-        bool ok = false;
-        m_count = countLineBytes(m_file, m_countFields ? &m_shape : nullptr, m_separator, &ok);
-        if (!ok) {
-            m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
-            return false;
-        }
+        return m_error.isEmpty();
     }
-    m_file.seek(m_encoding->bomLength());
+    LineCounter counter(m_countFields ? &m_shape : nullptr, m_separator);
+    while (true) {
+        const QByteArray piece = readPiece();
+        if (piece.isEmpty()) {
+            if (m_file.error() != QFileDevice::NoError) {
+                m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
+                return false;
+            }
+            break;
+        }
+        counter.add(piece);
+    }
+    m_count = counter.finish();
     return true;
+}
+
+QByteArray FileLineRows::readPiece()
+{
+    QByteArray piece = InputReads::read(m_file, kPiece);
+    if (m_hasher)
+        m_hasher->add(piece);
+    return piece;
 }
 
 bool FileLineRows::readWhole()
@@ -183,7 +217,7 @@ bool FileLineRows::readWhole()
     m_whole.reserve(m_file.size() + m_file.size() / 16 + 16);
     LineCounter counter(m_countFields ? &m_shape : nullptr, m_separator);
     while (true) {
-        const QByteArray piece = m_file.read(kPiece);
+        const QByteArray piece = readPiece();
         if (piece.isEmpty()) {
             if (m_file.error() != QFileDevice::NoError) {
                 m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
@@ -221,7 +255,7 @@ bool FileLineRows::fill()
 {
     if (m_eof)
         return false;
-    const QByteArray piece = m_file.read(kPiece);
+    const QByteArray piece = readPiece();
     if (piece.isEmpty()) {
         if (m_file.error() != QFileDevice::NoError)
             m_error = "Cannot read file " + m_path + ": " + m_file.errorString();

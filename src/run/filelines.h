@@ -17,7 +17,12 @@
 // Read whole, the file is taken into memory when it is opened (as UTF-8,
 // about its own size) and the rows come from there: whatever happens to the
 // file afterwards, the run has what was read before it started.
+//
+// Asked for its print (takePrint), the source hashes the file's bytes in the
+// pass it makes when it opens: the file is read twice in pieces (counted,
+// then its rows), once when read whole, never a third time for the print.
 #include "rowsource.h"
+#include "runjournal.h"
 #include <QFile>
 #include <QStringDecoder>
 #include <functional>
@@ -38,6 +43,8 @@ public:
     qint64 count() const override { return m_count; }
     const Row *next() override;
     const RowShape *shape() const override { return m_countFields ? &m_shape : nullptr; }
+    void takePrint() override { m_takePrint = true; }
+    const InputPrint *print() const override { return m_print.known() ? &m_print : nullptr; }
 
     // The splitter gives every line one field more than it holds of these.
     void countFields(char separator)
@@ -51,7 +58,11 @@ public:
 
 private:
     bool readWhole();
+    // The opening pass of a file read in pieces: its lines (and fields) counted.
+    bool countLines();
     bool fill();
+    // The next piece of the file (hashed in the opening pass).
+    QByteArray readPiece();
     bool takeLine(QString &line);
     bool takeWholeLine(QString &line);
 
@@ -73,7 +84,20 @@ private:
     bool m_countFields = false;
     char m_separator = '|';
     RowShape m_shape;
+    bool m_takePrint = false;
+    std::unique_ptr<InputHasher> m_hasher;   // while the opening pass reads
+    InputPrint m_print;
 };
+
+// Every read of an input file (an export file, a file whose print is taken)
+// goes through here: a count of the bytes read by the process, so that a
+// test can tell how often a run read its input.
+namespace InputReads {
+QByteArray read(QFile &file, qint64 maxSize);
+qint64 read(QFile &file, char *data, qint64 maxSize);
+// The bytes read since the process began.
+qint64 bytes();
+}
 
 // A file the program is asked to read: false with the reason when it is not
 // an ordinary file that can be opened (a folder, a named pipe or a device

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+struct InputPrint;
+
 class Row
 {
 public:
@@ -65,6 +67,12 @@ public:
     // The field counts of its rows when the source learnt them while it
     // opened (without giving the rows); nullptr when it cannot tell.
     virtual const RowShape *shape() const { return nullptr; }
+    // Asked before open(): take the print of the input (its name, size and
+    // hash, for the run journal) while reading it anyway. A source that
+    // reads no file, or has read it already, does nothing.
+    virtual void takePrint() {}
+    // The print of what the source read; nullptr when it has none.
+    virtual const InputPrint *print() const { return nullptr; }
 
 protected:
     QString m_error;

@@ -90,6 +90,11 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     if (!claimDatabase(summary))
         return RunSummary::Outcome::Refused;
 
+    // The member's answers that every row asks are taken once.
+    m_skipEmptyLines = m_member.lastFieldRead() >= 0 && !m_member.emptyLinesAreRecords();
+    // A file's print for the journal is taken while the source reads it.
+    if (!summary.dryRun && !m_inputName.isEmpty())
+        m_source.takePrint();
     if (!m_source.open()) {
         summary.stopReason = m_source.error();
         showRefusal(m_member, summary.stopReason);
@@ -284,7 +289,7 @@ bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContex
     if (summary.dryRun)
         return true;
     if (!m_member.inputPrint(context, &m_print) && !m_inputName.isEmpty())
-        m_print = InputPrint::ofFile(m_inputName);
+        m_print = m_source.print() ? *m_source.print() : InputPrint::ofFile(m_inputName);
     if (clear != ClearOption::None || m_repeated == RepeatedInput::Allow || !m_print.known())
         return true;
     const std::optional<PastImport> past = RunJournal::lastImport(
@@ -309,8 +314,7 @@ bool RunCore::inputIsNew(RunSummary &summary, ClearOption clear, const RunContex
 
 bool RunCore::emptyLine(const Row &row) const
 {
-    return m_member.lastFieldRead() >= 0 && !m_member.emptyLinesAreRecords() && row.fieldCount() <= 1
-        && row.field(0).isEmpty();
+    return m_skipEmptyLines && row.fieldCount() <= 1 && row.field(0).isEmpty();
 }
 
 namespace {
@@ -381,8 +385,7 @@ bool RunCore::inputFits(RunSummary &summary, qint64 *records)
     }
     // Wholly empty lines are not records of a member that reads by position
     // (unless it says they are); they say nothing of the file's form.
-    const qint64 skipped =
-        m_member.lastFieldRead() >= 0 && !m_member.emptyLinesAreRecords() ? shape->emptyLines : 0;
+    const qint64 skipped = m_skipEmptyLines ? shape->emptyLines : 0;
     *records = rows - skipped;
     summary.rowsRead = *records;
     summary.emptyLines = skipped;

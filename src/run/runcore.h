@@ -150,6 +150,7 @@ private:
     bool m_clearingSent = false;
     qint64 m_uncommitted = 0;      // rows sent in the all-or-nothing transaction
     bool m_rowsBegun = false;      // the row loop began (progress was shown)
+    bool m_skipEmptyLines = false; // wholly empty lines are not the member's records
     qint64 m_total = -1;
     int m_displayEvery = kDisplayEveryMs;
     qint64 m_displayUpdates = 0;

@@ -1,4 +1,5 @@
 #include "runjournal.h"
+#include "filelines.h"
 #include "session/commonfunctions.h"
 #include "session/sessionstate.h"
 #include <QCoreApplication>
@@ -83,20 +84,25 @@ InputPrint InputPrint::ofFile(const QString &path)
     print.name = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return print;
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    qint64 size = 0;
+    InputHasher hasher;
     while (true) {
-        const QByteArray piece = f.read(1 << 20);
+        const QByteArray piece = InputReads::read(f, 1 << 20);
         if (piece.isEmpty()) {
             if (f.error() != QFileDevice::NoError)
                 return print;
             break;
         }
-        size += piece.size();
-        hash.addData(piece);
+        hasher.add(piece);
     }
-    print.size = size;
-    print.hash = QString::fromLatin1(hash.result().toHex());
+    return hasher.print(path);
+}
+
+InputPrint InputHasher::print(const QString &path) const
+{
+    InputPrint print;
+    print.name = QFileInfo(path).fileName();
+    print.size = m_size;
+    print.hash = QString::fromLatin1(m_hash.resultView().toByteArray().toHex());
     return print;
 }
 

@@ -4,6 +4,8 @@
 // the program folder. A run that was killed (or lost its machine) has a
 // start and no end: the next start of that form, in the window or on the
 // command line, says so, with how far it got.
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -28,8 +30,28 @@ struct InputPrint
     bool known() const { return !hash.isEmpty(); }
 
     // The print of a file (read once through, piece by piece); not known
-    // when it cannot be read.
+    // when it cannot be read. A reader that goes through the file anyway
+    // takes the print on its way (InputHasher) instead.
     static InputPrint ofFile(const QString &path);
+};
+
+// The print of a file taken while it is read for another purpose: every
+// byte of the file, from the first (a byte-order mark included), given in
+// order.
+class InputHasher
+{
+public:
+    void add(QByteArrayView bytes)
+    {
+        m_hash.addData(bytes);
+        m_size += bytes.size();
+    }
+    // The print of the bytes given, under the file's name.
+    InputPrint print(const QString &path) const;
+
+private:
+    QCryptographicHash m_hash{ QCryptographicHash::Sha1 };
+    qint64 m_size = 0;
 };
 
 // A run that imported an input before.

@@ -7,6 +7,8 @@
 #include "conversiontests.h"
 #include "platform/textencoding.h"
 #include "conversion/exportreader.h"
+#include "run/filelines.h"
+#include "run/runjournal.h"
 #include <QStringDecoder>
 #include <QTest>
 #include <sys/stat.h>
@@ -127,6 +129,45 @@ private slots:
         QCOMPARE(int(result.status), status);
         QCOMPARE(result.message, message);
         QCOMPARE(table.rowCount(), 0);   // what was there before is gone
+    }
+
+    // The file is read once, in pieces; the print the run journal keeps of
+    // it is taken on the way, the same as a reading of its own takes (the
+    // byte-order mark included).
+    void readOnceWithItsPrint_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece");
+        const QByteArray text = "D1|ONE|\"x|y\"\r\nD2|TWO\r\n";
+        QTest::newRow("no mark") << text << (1 << 20);
+        QTest::newRow("UTF-8 mark, pieces of 3") << QByteArray("\xEF\xBB\xBF") + text << 3;
+        QTest::newRow("UTF-16LE mark, one piece")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(QString(text).utf16()), text.size() * 2)
+            << (1 << 20);
+    }
+    void readOnceWithItsPrint()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("DEPTMNTS.TXT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ExportReader reader;
+        reader.setPieceSize(piece);
+        ExportTable table;
+        const qint64 before = InputReads::bytes();
+        QVERIFY(reader.read(f.fileName(), table).ok());
+        QCOMPARE(InputReads::bytes() - before, qint64(bytes.size()));
+        QCOMPARE(recordsOf(table), Records({ { "D1", "ONE", "x|y" }, { "D2", "TWO" } }));
+        const InputPrint print = InputPrint::ofFile(f.fileName());
+        QVERIFY(print.known());
+        QCOMPARE(table.print().name, QString("DEPTMNTS.TXT"));
+        QCOMPARE(table.print().size, qint64(bytes.size()));
+        QCOMPARE(table.print().hash, print.hash);
+        table.clear();
+        QVERIFY(!table.print().known());
     }
 
     void missingFileIsReported()

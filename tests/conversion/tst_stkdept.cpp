@@ -7,7 +7,12 @@
 #include "conversion/exportreader.h"
 #include "conversion/formcatalogue.h"
 #include "conversion/frmiqc101.h"
+#include "conversion/gridrows.h"
+#include "run/filelines.h"
 #include "run/formentry.h"
+#include "run/runcore.h"
+#include "run/runjournal.h"
+#include "session/batchtarget.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
 #include "run/rundisplay.h"
@@ -132,6 +137,39 @@ private slots:
         QCOMPARE(column("DeptCode"), QStringList{ "ONE" });
         QCOMPARE(shown.messages, QStringList({ "Info: Importing CSV Data.....", "Msg: Department Master Imported" }));
         QCOMPARE(ws->dialogs().ofKind("question").value(0).text.section('\n', 0, 0), QString("Import Department Master?"));
+    }
+
+    // The file is read once, when it is loaded: the run takes the print of
+    // what was loaded for its journal, and a second run of the same input
+    // that clears nothing is asked first.
+    void fileReadOnce()
+    {
+        const QString file = fixture("onedept.txt");
+        const qint64 before = InputReads::bytes();
+        ExportTable grid;
+        QVERIFY(CompanyWorkstation::load(file, grid));
+        QCOMPARE(InputReads::bytes() - before, QFileInfo(file).size());
+        const auto run = [&] {
+            STKDeptImport member;
+            GridRows rows(grid);
+            BatchTarget company(BatchTarget::Database::Company);
+            RunDisplay quiet;
+            RunCore core(member, rows, company, quiet, ws->runContext());
+            core.setInputName(file);
+            return core.process(ClearOption::None);
+        };
+        QCOMPARE(run().rowsWritten, qint64(1));
+        QCOMPARE(InputReads::bytes() - before, QFileInfo(file).size());
+        QFile journal(RunJournal::pathIn(ws->runContext().logPath));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(journal.readAll());
+        const InputPrint print = InputPrint::ofFile(file);
+        QVERIFY2(text.contains("\tonedept.txt\t" + QString::number(print.size) + "\t" + print.hash + "\n"), qPrintable(text));
+        QCOMPARE(run().rowsWritten, qint64(1));   // asked, and answered yes
+        QStringList titles;
+        for (const auto &question : ws->dialogs().ofKind("question"))
+            titles << question.title;
+        QCOMPARE(titles, QStringList({ "Import CSV File", "Imported Before", "Import CSV File" }));
     }
 
     // Nothing loaded: the table is neither emptied nor given a blank department.

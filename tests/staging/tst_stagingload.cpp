@@ -7,12 +7,16 @@
 #include "companyworkstation.h"
 #include "platform/textencoding.h"
 #include "run/runcontext.h"
+#include "run/runcore.h"
 #include "run/rundisplay.h"
+#include "run/runjournal.h"
+#include "session/batchtarget.h"
 #include "session/sessionstate.h"
 #include "staging/stagingforms.h"
 #include "staging/stagingload.h"
 #include "staging/stagingwindow.h"
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -502,6 +506,61 @@ private slots:
         QCOMPARE(summary.rowsWritten, lines);
         QCOMPARE(summary.failures(), qint64(0));
         QCOMPARE(ws->stagingRows(all), expected);
+    }
+
+    // A load reads its file twice at most: when it opens (its lines and
+    // their fields counted, the print for the run journal taken on the way)
+    // and for its rows; the invoice headers, read whole, once. The journal
+    // keeps the print that a reading of its own takes.
+    void fileReadTimes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("bom");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("IQC121 Windows-1252") << "IQC121" << QByteArray() << "windows-1252" << 2;
+        QTest::newRow("IQC121 UTF-8 mark") << "IQC121" << QByteArray("\xEF\xBB\xBF") << "UTF-8" << 2;
+        QTest::newRow("IQC121 UTF-16LE mark") << "IQC121" << QByteArray("\xFF\xFE") << "UTF-16LE" << 2;
+        QTest::newRow("IQC121 code page windows-1250") << "IQC121" << QByteArray() << "windows-1250" << 2;
+        QTest::newRow("IQC110 whole, UTF-8 mark") << "IQC110" << QByteArray("\xEF\xBB\xBF") << "UTF-8" << 1;
+        QTest::newRow("IQC110 whole") << "IQC110" << QByteArray() << "windows-1252" << 1;
+    }
+    void fileReadTimes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, bom);
+        QFETCH(QString, encoding);
+        QFETCH(int, reads);
+        setAnsiCodePage(encoding == "windows-1250" ? encoding.toLatin1() : QByteArray());
+        const auto codePageBack = qScopeGuard([] { setAnsiCodePage(QByteArray()); });
+        const QStringList lines = code == "IQC110" ? QStringList{ numberedLine(117, "f"), numberedLine(117, "g") }
+                                                   : QStringList{ sale("S1"), sale(QString::fromUtf8("Š2")), sale("S3") };
+        QStringEncoder encode(qPrintable(encoding));
+        QVERIFY(encode.isValid());
+        const QByteArray bytes = bom + QByteArray(encode(lines.join("\r\n") + "\r\n"));
+        const QString path = write("in.txt", bytes);
+
+        StagingLoad member(formOf(code));
+        const std::unique_ptr<FileLineRows> rows = member.fileRows(path);
+        BatchTarget staging(BatchTarget::Database::Staging);
+        RunDisplay quiet;
+        RunCore run(member, *rows, staging, quiet, ws->runContext());
+        run.setInputName(path);
+        const qint64 before = InputReads::bytes();
+        const RunSummary summary = run.process(ClearOption::Truncate);
+        const qint64 read = InputReads::bytes() - before;
+        QCOMPARE(summary.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(summary.rowsWritten, qint64(lines.size()));
+        // Each pass reads the file after its mark (which is looked at first).
+        QCOMPARE(read, reads * qint64(bytes.size() - bom.size()));
+
+        const InputPrint print = InputPrint::ofFile(path);
+        QVERIFY(print.known());
+        QFile journal(RunJournal::pathIn(ws->runContext().logPath));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(journal.readAll());
+        QVERIFY2(text.contains("\timported\t" + code + "\t" + QString::number(lines.size()) + "\t"), qPrintable(text));
+        QVERIFY2(text.contains("\tin.txt\t" + QString::number(bytes.size()) + "\t" + print.hash + "\n"), qPrintable(text));
     }
 
     // The invoice headers' missing table is told; the others' is not.
