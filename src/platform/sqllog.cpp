@@ -8,6 +8,7 @@ namespace {
 std::unique_ptr<QFile> g_file;
 bool g_dryRun = false;
 qint64 g_statements = 0;
+qint64 g_roundTrips = 0;
 
 // The statement as built, ending in " ;" as in the batch buffer (where it
 // already does, unchanged).
@@ -113,6 +114,7 @@ QString timestamp()
 // after the other, and GO: each block runs as the one batch it was.
 void write(const char *kind, const QString &connection, const QString &database, const QStringList &statements)
 {
+    ++g_roundTrips;
     if (!g_file)
         return;
     QString text = QStringLiteral("-- ") + QLatin1String(kind) + " on " + connection
@@ -166,6 +168,11 @@ void read(const QString &connection, const QString &database, const QString &sta
 }
 
 qint64 statementsSent() { return g_statements; }
-void resetCounters() { g_statements = 0; }
+qint64 roundTrips() { return g_roundTrips; }
+void resetCounters()
+{
+    g_statements = 0;
+    g_roundTrips = 0;
+}
 
 }
