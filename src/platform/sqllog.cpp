@@ -114,7 +114,6 @@ QString timestamp()
 // after the other, and GO: each block runs as the one batch it was.
 void write(const char *kind, const QString &connection, const QString &database, const QStringList &statements)
 {
-    ++g_roundTrips;
     if (!g_file)
         return;
     QString text = QStringLiteral("-- ") + QLatin1String(kind) + " on " + connection
@@ -153,17 +152,20 @@ bool dryRun() { return g_dryRun; }
 void batch(const QString &connection, const QString &database, const SqlStatements &statements)
 {
     g_statements += statements.size();
+    ++g_roundTrips;
     if (g_file)
         write("batch", connection, database, statementTexts(statements));
 }
 
 void control(const QString &connection, const QString &database, const QString &statement)
 {
+    ++g_roundTrips;
     write("batch", connection, database, { statement });
 }
 
 void read(const QString &connection, const QString &database, const QString &statement)
 {
+    ++g_roundTrips;
     write("read", connection, database, { statement });
 }
 

@@ -276,6 +276,13 @@ private slots:
         QCOMPARE(s.roundTrips, gos);
         QVERIFY(s.line().contains(", round trips " + QString::number(gos)));
         QVERIFY2(s.roundTrips <= atMost + 4, qPrintable(QString::number(s.roundTrips)));   // + the clearing's
+        // The same count without a log.
+        connect("trips2.db");
+        TgData::instance().Salvern.setRoundTripChars(tripChars);
+        CommitMember again;
+        const RunSummary unlogged = run(again, codes, CommitPolicy{ commitRows, 1000000 });
+        TgData::instance().Salvern.setRoundTripChars(DbConnection::kRoundTripChars);
+        QCOMPARE(unlogged.roundTrips, s.roundTrips);
     }
 
     // The clearing commits with the first rows that commit, never alone: a
