@@ -83,14 +83,15 @@ public:
     // caller sends them again, one transaction each, to find out.
     //
     // The bound is in characters of SQL Server text rather than in rows: a
-    // row's statements run from about 150 characters (a department) to 6,000
-    // (a document with its lines), and a bound in rows would give the small
-    // rows many round trips or the wide ones huge batches. 512 K characters
-    // (1 MB on the wire as UTF-16) is a few hundred small rows (a commit
-    // group of 500 departments is one round trip) and about 85 documents
-    // (under 20 round trips per 1,000 rows), while a batch stays small for
-    // the server to parse and for the client to hold.
-    static constexpr qsizetype kRoundTripChars = 512 * 1024;
+    // row's statements run from about 150 characters (a department) to over
+    // 10,000 (a stock item with its prices and balances, a document with its
+    // lines), and a bound in rows would give the small rows many round trips
+    // or the wide ones huge batches. 1 M characters (2 MB on the wire as
+    // UTF-16, far below what the server takes in one batch) holds a whole
+    // commit group of small rows and about 85 of the widest (under 20 round
+    // trips per 1,000 rows with the group's BEGIN and COMMIT), while a batch
+    // stays small for the server to parse and for the client to hold.
+    static constexpr qsizetype kRoundTripChars = 1024 * 1024;
     bool beginGroup(QString *error);
     bool commitGroup(QString *error);   // false: nothing of the group was kept
     void rollbackGroup();
