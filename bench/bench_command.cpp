@@ -55,6 +55,7 @@ int main(int argc, char **argv)
         { "command convert IQC101 --sql-log", { "--sql-log", folder + "/run.sql" } },
     };
     QList<Bench::ChildRun> runs;
+    QList<double> trips;   // per 1,000 rows, from the summary line
     for (const Variant &v : variants) {
         QFile::remove(folder + "/run.sql");
         const QStringList arguments = QStringList{ "convert", "IQC101", file, "--clear", "truncate", "--settings",
@@ -72,6 +73,9 @@ int main(int argc, char **argv)
         if (!v.options.isEmpty())
             std::printf("%-36s %.1f MiB of SQL log\n", "", QFileInfo(folder + "/run.sql").size() / (1024.0 * 1024.0));
         runs << run;
+        const QRegularExpressionMatch m =
+            QRegularExpression("rows written (\\d+),.*round trips (\\d+)").match(QString::fromUtf8(summary));
+        trips << (m.hasMatch() ? Bench::tripsPerThousand(m.captured(2).toLongLong(), m.captured(1).toLongLong()) : -1.0);
     }
 
     qint64 written = 0, imported = 0;
@@ -80,6 +84,6 @@ int main(int argc, char **argv)
     const double shellSeconds = Bench::shellImport(folder + "/shell.db", create, "STKDept", rowsFile, &imported);
     std::printf("sqlite3 .import   %.2f s, %lld rows\n", shellSeconds, imported);
     for (qsizetype i = 0; i < runs.size(); ++i)
-        Bench::report(variants[i].name, written, runs[i].seconds, shellSeconds, runs[i].peakKiB);
+        Bench::report(variants[i].name, written, runs[i].seconds, shellSeconds, runs[i].peakKiB, trips[i]);
     return written == departments && imported == written ? 0 : 1;
 }

@@ -46,12 +46,14 @@ int main(int argc, char **argv)
         return 1;
 
     // One run: seconds, or a negative number when it did not complete.
-    const auto timedRun = [&grid](const CommitPolicy &policy, qint64 *written) {
+    double tripsPerK = -1, perBatchTripsPerK = -1;
+    const auto timedRun = [&grid](const CommitPolicy &policy, qint64 *written, double *trips) {
         STKDeptImport member;
         QElapsedTimer t;
         t.start();
         const RunSummary summary = Bench::convert(member, grid, ClearOption::Truncate, policy);
         *written = summary.rowsWritten;
+        *trips = Bench::tripsPerThousand(summary.roundTrips, summary.rowsWritten);
         if (!summary.completed()) {
             std::fprintf(stderr, "the run did not complete (%d)\n", int(summary.outcome));
             return -1.0;
@@ -59,8 +61,8 @@ int main(int argc, char **argv)
         return t.nsecsElapsed() / 1e9;
     };
     qint64 perBatchWritten = 0, written = 0;
-    const double perBatchSeconds = timedRun(CommitPolicy::perBatch(), &perBatchWritten);
-    const double seconds = timedRun(CommitPolicy(), &written);
+    const double perBatchSeconds = timedRun(CommitPolicy::perBatch(), &perBatchWritten, &perBatchTripsPerK);
+    const double seconds = timedRun(CommitPolicy(), &written, &tripsPerK);
     if (seconds < 0 || perBatchSeconds < 0)
         return 1;
     const qint64 peak = Bench::peakKiB();
@@ -92,8 +94,8 @@ int main(int argc, char **argv)
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
     std::printf("conversion / .import time  %.2f (one per batch %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
                 shellSeconds > 0 ? perBatchSeconds / shellSeconds : 0.0);
-    Bench::report("departments IQC101", written, seconds, shellSeconds, peak);
-    Bench::report("departments IQC101 CommitRows=0", perBatchWritten, perBatchSeconds, shellSeconds, peak);
+    Bench::report("departments IQC101", written, seconds, shellSeconds, peak, tripsPerK);
+    Bench::report("departments IQC101 CommitRows=0", perBatchWritten, perBatchSeconds, shellSeconds, peak, perBatchTripsPerK);
     installDialogSeam(nullptr);
     return produced == written && imported == produced && perBatchWritten == written ? 0 : 1;
 }

@@ -112,7 +112,7 @@ int measure(const QString &name, StagedMember &member, const QString &folder, co
                 qPrintable(unit), shell.produced / seconds);
     std::printf("sqlite3 .import   %.2f s (%lld rows); conversion / .import time  %.2f\n", shell.seconds,
                 shell.imported, shell.seconds > 0 ? seconds / shell.seconds : 0.0);
-    Bench::report(name, shell.produced, seconds, shell.seconds, peak);
+    Bench::report(name, shell.produced, seconds, shell.seconds, peak, Bench::tripsPerThousand(s.roundTrips, s.rowsWritten));
     return shell.imported == shell.produced ? 0 : 1;
 }
 }

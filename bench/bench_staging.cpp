@@ -75,6 +75,7 @@ int main(int argc, char **argv)
     const qint64 size = IqFileGen::writeStockLike(file, lines, 64, 13, false);
     RunSummary summary;
     const double seconds = loadStockTransactions(folder, file, lines, CommitPolicy(), &summary);
+    const double tripsPerK = Bench::tripsPerThousand(summary.roundTrips, summary.rowsWritten);
     const double perLineSeconds =
         seconds < 0 ? -1 : loadStockTransactions(folder, file, lines, CommitPolicy::perBatch(), &summary);
     if (seconds < 0 || perLineSeconds < 0) {
@@ -95,8 +96,9 @@ int main(int argc, char **argv)
                 shellSeconds > 0 ? imported / shellSeconds : 0.0, imported);
     std::printf("load / .import time  %.2f (one per line %.2f)\n", shellSeconds > 0 ? seconds / shellSeconds : 0.0,
                 shellSeconds > 0 ? perLineSeconds / shellSeconds : 0.0);
-    Bench::report("staging IQC122 IQStocTran", lines, seconds, shellSeconds, peak);
-    Bench::report("staging IQC122 IQStocTran CommitRows=0", lines, perLineSeconds, shellSeconds, peak);
+    Bench::report("staging IQC122 IQStocTran", lines, seconds, shellSeconds, peak, tripsPerK);
+    Bench::report("staging IQC122 IQStocTran CommitRows=0", lines, perLineSeconds, shellSeconds, peak,
+                  Bench::tripsPerThousand(summary.roundTrips, summary.rowsWritten));
 
     // IQC110's peak memory, the program in its own process.
     const QString program = QStringLiteral(IQC_PROGRAM);

@@ -3,7 +3,10 @@
 // the same rows), peak memory, child processes with their own peak memory,
 // and the machine-readable result line bench/run.sh gathers into its table:
 //
-//   BENCH rows=<n> seconds=<s> yardstick=<s> peak_kib=<k> name=<name, to the line's end>
+//   BENCH rows=<n> seconds=<s> yardstick=<s> peak_kib=<k> [trips_per_k=<t>] name=<name, to the line's end>
+//
+// trips_per_k: the run's round trips (its summary's, one GO each in the SQL
+// log) per 1,000 rows it wrote (records, documents or lines).
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,10 +40,15 @@ inline qint64 peakKiB()
     return -1;
 }
 
-inline void report(const QString &name, qint64 rows, double seconds, double yardstick, qint64 peak)
+// Round trips per 1,000 rows written; -1 when nothing was written.
+inline double tripsPerThousand(qint64 trips, qint64 written) { return written > 0 ? trips * 1000.0 / written : -1; }
+
+inline void report(const QString &name, qint64 rows, double seconds, double yardstick, qint64 peak,
+                   double tripsPerK = -1)
 {
-    std::printf("BENCH rows=%lld seconds=%.3f yardstick=%.3f peak_kib=%lld name=%s\n", rows, seconds, yardstick, peak,
-                qPrintable(name));
+    const QByteArray trips = tripsPerK >= 0 ? " trips_per_k=" + QByteArray::number(tripsPerK, 'f', 1) : QByteArray();
+    std::printf("BENCH rows=%lld seconds=%.3f yardstick=%.3f peak_kib=%lld%s name=%s\n", rows, seconds, yardstick, peak,
+                trips.constData(), qPrintable(name));
     std::fflush(stdout);
 }
 

@@ -136,7 +136,7 @@ inline int conversionBench(const QString &name, RunMember &member, const ExportT
                 buildSeconds, seconds - buildSeconds);
     std::printf("sqlite3 .import   %.2f s (%lld rows)\n", shell.seconds, shell.imported);
     std::printf("conversion / .import time  %.2f\n", shell.seconds > 0 ? seconds / shell.seconds : 0.0);
-    report(name, shell.produced, seconds, shell.seconds, peak);
+    report(name, shell.produced, seconds, shell.seconds, peak, tripsPerThousand(summary.roundTrips, summary.rowsWritten));
     installDialogSeam(nullptr);
     return shell.imported == shell.produced && summary.rowsWritten == grid.rowCount() ? 0 : 1;
 }

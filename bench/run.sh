@@ -9,6 +9,7 @@
 #                [--lines N] [--fields N] [--stock N] [--debtors N]
 #                [--transactions N] [--staging-lines N] [--grvs N] [--stock-txns N]
 #                [--invoices N] [--sales N] [--stock-items N] [--shop N] [--only NAME]
+#                [--no-4n]
 #   bench/run.sh --window [--build DIR] [--work DIR] [--departments N]
 #
 # The stock receipts and invoices run twice: with 2000 stock items and with
@@ -17,6 +18,12 @@
 # through the Department Master window (offscreen) and through
 # `iqconvert convert`, and prints window/command (the goal: 1.1 at most).
 # --only NAME runs the benchmarks whose name holds NAME (--only shop).
+# One form of each kind runs again at four times its size (IQC101 in this
+# process, the IQC122 load, IQC410, the whole `iqconvert convert`): the 4N
+# column is its time per row at 4N against N (goal: 1.10 at most); --no-4n
+# leaves those runs out. The trips/1k column is the run's round trips (its
+# summary's: one GO each in the SQL log) per 1,000 rows written (records,
+# documents or lines; goal: 20 at most).
 #
 # Not run by CI: the numbers belong to the machine they were taken on.
 set -e
@@ -40,6 +47,7 @@ WINDOW=
 SHOP=20000
 ONLY=
 STOCK_ITEMS=50000
+FOUR=1
 
 usage() {
   sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
@@ -52,6 +60,7 @@ number() {
 }
 while [ $# -gt 0 ]; do
   if [ "$1" = --window ]; then WINDOW=1; shift; continue; fi
+  if [ "$1" = --no-4n ]; then FOUR=; shift; continue; fi
   [ $# -ge 2 ] || case "$1" in --help | -h) ;; *) echo "run.sh: $1 needs a value" >&2; exit 2 ;; esac
   case "$1" in
     --build) BUILD=$2 ;;
@@ -137,22 +146,56 @@ case " $(echo $BENCHES) " in *" bench_stageddocs "*)
 ;;
 esac
 
+# Four times the size, for one form of each kind: the same benchmarks, their
+# results apart.
+: >"$WORK/results4"
+if [ -n "$FOUR" ] && [ -z "$WINDOW" ]; then
+  for bench in bench_departments bench_staging bench_stageddocs bench_command; do
+    case " $(echo $BENCHES) " in *" $bench "*) ;; *) continue ;; esac
+    folder="$WORK/${bench}_4n"
+    rm -rf "$folder" && mkdir -p "$folder"
+    case "$bench" in
+      bench_departments | bench_command) set -- $((4 * DEPARTMENTS)) "$folder" ;;
+      bench_staging) set -- $((4 * STAGING_LINES)) "$folder" ;;
+      bench_stageddocs) set -- 0 0 $((4 * INVOICES)) $((4 * SALES)) "$folder" ;;
+    esac
+    echo "Running $bench $* (4N)" >&2
+    if "$BUILD/bench/$bench" "$@" >"$WORK/${bench}_4n.log" 2>&1; then
+      grep '^BENCH ' "$WORK/${bench}_4n.log" >>"$WORK/results4" || true
+    else
+      echo "run.sh: $bench at 4N failed (see $WORK/${bench}_4n.log)" >&2
+    fi
+    rm -rf "$folder"
+  done
+fi
+
 awk '
   function field(key,   i, kv) {
     for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) return kv[2] }
     return ""
   }
   BEGIN {
-    printf "%-36s %10s %9s %11s %12s %7s %10s\n", "benchmark", "rows", "seconds", "rows/s", "yardstick s", "ratio", "peak MiB"
+    printf "%-40s %10s %9s %11s %12s %7s %10s %9s %6s\n", "benchmark", "rows", "seconds", "rows/s", "yardstick s",
+      "ratio", "peak MiB", "trips/1k", "4N"
+  }
+  # The 4N runs (the first file): seconds per row by name.
+  FILENAME == ARGV[1] {
+    name = $0; sub(/.* name=/, "", name)
+    if (field("rows") > 0) perRow4[name] = field("seconds") / field("rows")
+    next
   }
   {
     name = $0; sub(/.* name=/, "", name)
     rows = field("rows"); s = field("seconds"); y = field("yardstick"); peak = field("peak_kib")
+    trips = field("trips_per_k")
     rate = s > 0 ? sprintf("%.0f", rows / s) : "-"
     ratio = y > 0 ? sprintf("%.2f", s / y) : "-"
-    printf "%-36s %10d %9.2f %11s %12.2f %7s %10.1f\n", name, rows, s, rate, y, ratio, peak / 1024
-  }' "$WORK/results"
-echo "(ratio: seconds / yardstick seconds; outputs in $WORK)" >&2
+    four = (name in perRow4) && rows > 0 && s > 0 ? sprintf("%.2f", perRow4[name] / (s / rows)) : "-"
+    printf "%-40s %10d %9.2f %11s %12.2f %7s %10.1f %9s %6s\n", name, rows, s, rate, y, ratio, peak / 1024,
+      trips == "" ? "-" : trips, four
+  }' "$WORK/results4" "$WORK/results"
+echo "(ratio: seconds / yardstick seconds; trips/1k: round trips per 1,000 rows written; 4N: time per row at" \
+  "4x the rows / at N; outputs in $WORK)" >&2
 if [ -n "$WINDOW" ]; then
   grep '^window/command ' "$WORK/bench_window.log" || exit 1
 fi

@@ -323,9 +323,10 @@ QString commandHelp(const QString &command)
             + QString::fromLatin1(kLoginOptions)
             + "\n"
               "The last line on standard output is the summary:\n"
-              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S, round trips N\n"
               "(rows read: records in the file; statements: those sent, or logged in a dry run;\n"
-              "failures: failed batches; seconds: loading and converting, without the login).\n";
+              "failures: failed batches; seconds: loading and converting, without the login; round\n"
+              "trips: batches, transaction controls and reads sent, one GO each in the SQL log).\n";
     }
     if (command == kLoad) {
         const QString forms = commandFormsUsage(kLoad);
@@ -356,7 +357,7 @@ QString commandHelp(const QString &command)
             + QString::fromLatin1(kLoginOptions)
             + "\n"
               "The last line on standard output is the summary:\n"
-              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+              "  form FORM, rows read N, rows written N, statements N, failures N, seconds S, round trips N\n"
               "(rows read: the file's lines; rows written: the lines loaded; failures: the lines\n"
               "rejected or failed). Here 0 means every line was loaded; 1 that a line was not loaded,\n"
               "the file could not be read or the table does not fit (the report's path on standard\n"

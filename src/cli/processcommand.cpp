@@ -66,7 +66,7 @@ QString processUsage(const QString &forms, const QString &loginOptions)
         + loginOptions
         + "\n"
           "The last line on standard output is the summary:\n"
-          "  form FORM, rows read N, rows written N, statements N, failures N, seconds S\n"
+          "  form FORM, rows read N, rows written N, statements N, failures N, seconds S, round trips N\n"
           "(rows: documents, or transactions for IQC150). Nothing to convert exits 1.\n";
 }
 

@@ -252,6 +252,15 @@ void InvoiceImport::rowFailed(qint64 number, const QString &)
         --stage.written;
 }
 
+void InvoiceImport::rowWithdrawn(qint64 number, bool sent)
+{
+    Stage &stage = number > invoices.read ? sales : invoices;
+    if (stage.read > 0)
+        --stage.read;
+    if (sent && stage.written > 0)
+        --stage.written;
+}
+
 RunMessage InvoiceImport::finalMessage(const RunSummary &) const
 {
     QString text = completionMessage();

@@ -52,6 +52,7 @@ public:
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
     void rowFailed(qint64 number, const QString &reason) override;
+    void rowWithdrawn(qint64 number, bool sent) override;
     void afterRun(RunSummary &summary) override;
 
     std::unique_ptr<RowSource> makeSource(const RunContext &context) override;

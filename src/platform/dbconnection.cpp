@@ -145,6 +145,9 @@ bool DbConnection::open(const ConnectionTarget &target, QString *error)
 void DbConnection::close()
 {
     m_inGroup = false;
+    m_waiting.clear();
+    m_waitingChars = 0;
+    m_spoiled.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -230,13 +233,32 @@ bool DbConnection::runStatements(const SqlStatements &statements, QString *error
     return ok;
 }
 
-bool DbConnection::executeBatch(const SqlStatements &statements, QString *error)
+bool DbConnection::sendNow(const SqlStatements &statements, QString *error)
 {
     SqlLog::batch(m_name, m_databaseName, statements);
     if (SqlLog::dryRun())
         return true;   // logged, not sent
-    if (m_inGroup)
-        return runStatements(statements, error);
+    return runStatements(statements, error);
+}
+
+bool DbConnection::executeBatch(const SqlStatements &statements, QString *error)
+{
+    if (m_inGroup) {
+        if (!m_spoiled.isEmpty()) {
+            if (error)
+                *error = m_spoiled;
+            return false;
+        }
+        if (!m_buffered)
+            return sendNow(statements, error);
+        for (const SqlStatement &statement : statements)
+            m_waitingChars += statement.textSize() + 2;
+        m_waiting += statements;
+        return m_waitingChars < m_roundTripChars || flushGroup(error);
+    }
+    SqlLog::batch(m_name, m_databaseName, statements);
+    if (SqlLog::dryRun())
+        return true;   // logged, not sent
     if (!beginTransaction(error))
         return false;
     QString failure;
@@ -249,6 +271,34 @@ bool DbConnection::executeBatch(const SqlStatements &statements, QString *error)
     return ok;
 }
 
+bool DbConnection::flushGroup(QString *error)
+{
+    if (!m_spoiled.isEmpty()) {
+        if (error)
+            *error = m_spoiled;
+        return false;
+    }
+    if (m_waiting.isEmpty())
+        return true;
+    const SqlStatements statements = std::move(m_waiting);
+    m_waiting.clear();
+    m_waitingChars = 0;
+    return sendNow(statements, error);
+}
+
+void DbConnection::beforeRead()
+{
+    if (m_waiting.isEmpty())
+        return;
+    if (m_beforeRead) {
+        m_beforeRead();
+        return;
+    }
+    QString error;
+    if (!flushGroup(&error))
+        m_spoiled = error.isEmpty() ? QStringLiteral("A batch of the group failed") : error;
+}
+
 bool DbConnection::beginGroup(QString *error)
 {
     if (m_inGroup)
@@ -257,6 +307,9 @@ bool DbConnection::beginGroup(QString *error)
     if (!SqlLog::dryRun() && !beginTransaction(error))
         return false;
     m_inGroup = true;
+    m_spoiled.clear();
+    m_waiting.clear();
+    m_waitingChars = 0;
     return true;
 }
 
@@ -264,6 +317,10 @@ bool DbConnection::commitGroup(QString *error)
 {
     if (!m_inGroup)
         return true;
+    if (!flushGroup(error)) {
+        rollbackGroup();
+        return false;
+    }
     m_inGroup = false;
     SqlLog::control(m_name, m_databaseName, QStringLiteral("COMMIT TRANSACTION"));
     if (SqlLog::dryRun())
@@ -276,6 +333,10 @@ bool DbConnection::commitGroup(QString *error)
 
 void DbConnection::rollbackGroup()
 {
+    // What waits was never sent: nothing of it to undo.
+    m_waiting.clear();
+    m_waitingChars = 0;
+    m_spoiled.clear();
     if (!m_inGroup)
         return;
     m_inGroup = false;

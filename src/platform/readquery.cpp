@@ -18,6 +18,8 @@ bool ReadQuery::open()
         m_error = "The connection " + m_connection->name() + " is not open";
         return false;
     }
+    // Batches that wait for their round trip go first: the read sees them.
+    m_connection->beforeRead();
     SqlLog::read(m_connection->name(), m_connection->databaseName(), text());
     m_query = std::make_unique<QSqlQuery>(m_connection->database());
     m_query->setForwardOnly(true);

@@ -8,6 +8,7 @@ namespace {
 std::unique_ptr<QFile> g_file;
 bool g_dryRun = false;
 qint64 g_statements = 0;
+qint64 g_roundTrips = 0;
 
 // The statement as built, ending in " ;" as in the batch buffer (where it
 // already does, unchanged).
@@ -151,21 +152,29 @@ bool dryRun() { return g_dryRun; }
 void batch(const QString &connection, const QString &database, const SqlStatements &statements)
 {
     g_statements += statements.size();
+    ++g_roundTrips;
     if (g_file)
         write("batch", connection, database, statementTexts(statements));
 }
 
 void control(const QString &connection, const QString &database, const QString &statement)
 {
+    ++g_roundTrips;
     write("batch", connection, database, { statement });
 }
 
 void read(const QString &connection, const QString &database, const QString &statement)
 {
+    ++g_roundTrips;
     write("read", connection, database, { statement });
 }
 
 qint64 statementsSent() { return g_statements; }
-void resetCounters() { g_statements = 0; }
+qint64 roundTrips() { return g_roundTrips; }
+void resetCounters()
+{
+    g_statements = 0;
+    g_roundTrips = 0;
+}
 
 }

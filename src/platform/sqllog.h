@@ -30,6 +30,9 @@ void read(const QString &connection, const QString &database, const QString &sta
 
 // Counters since the last reset: batches and statements sent or logged.
 qint64 statementsSent();
+// Round trips to a database (batches, transaction controls, reads), sent or
+// logged: one GO each in the log, whether a log is open or not.
+qint64 roundTrips();
 void resetCounters();
 
 }

@@ -60,6 +60,7 @@ RunSummary RunCore::process(ClearOption clear)
     clock.start();
     const qint64 statementsBefore = m_target.statementsSent();
     const qint64 failedBefore = m_target.batchesFailed();
+    const qint64 tripsBefore = SqlLog::roundTrips();
 
     summary.outcome = run(clear, summary);
     closeTransaction(summary);
@@ -77,6 +78,8 @@ RunSummary RunCore::process(ClearOption clear)
     // A statement sent again after its group failed counts once.
     summary.statements = m_target.statementsSent() - statementsBefore - m_resent;
     summary.failedBatches = m_target.batchesFailed() - failedBefore;
+    summary.roundTrips = SqlLog::roundTrips() - tripsBefore;
+    m_target.connection().setGroupBuffered(true);
     m_member.afterRun(summary);
     summary.seconds = clock.nsecsElapsed() / 1e9;
     return summary;
@@ -145,6 +148,9 @@ RunSummary::Outcome RunCore::run(ClearOption clear, RunSummary &summary)
     const CommitPolicy policy = m_context.commit;
     m_commit = m_member.rowsPerBatch() > 1 ? CommitPolicy::perBatch() : policy;
     m_whole = m_allOrNothing.value_or(policy.allOrNothing);
+    // All or nothing: a failed batch undoes the run and is reported alone,
+    // so it must be known which one failed: each goes as its own round trip.
+    m_target.connection().setGroupBuffered(!m_whole);
 
     // The clearing waits in its transaction for the first rows; a clearing
     // batch that fails ends the run before any row is written.
@@ -159,7 +165,8 @@ bool RunCore::openTransaction(RunSummary &summary)
     if (!m_whole && m_clearing.isEmpty())
         return true;
     const qint64 before = m_target.statementsSent();
-    const bool opened = m_target.beginGroup() && m_target.sendInGroup(m_clearing);
+    // The clearing goes at once: a failure of it is its own.
+    const bool opened = m_target.beginGroup() && m_target.sendInGroup(m_clearing) && m_target.flushGroup();
     // The clearing counts once, however often it had to go again.
     if (m_clearingSent)
         m_resent += m_target.statementsSent() - before;
@@ -504,6 +511,9 @@ bool RunCore::commitGroup(RunSummary &summary)
         return true;
     if (m_target.commitGroup()) {
         summary.rowsWritten += m_groupRows.size();
+        for (const GroupBatch &g : std::as_const(m_group))
+            if (g.rejected)
+                settleRejected(g.row, g.reason, summary);
         m_clearing.clear();
         m_group.clear();
         m_groupRows.clear();
@@ -529,7 +539,16 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
     // was being sent when the group failed is left to the caller.
     qint64 current = -1;
     bool currentFailed = false;
-    for (const GroupBatch &g : group) {
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const GroupBatch &g = group[i];
+        if (g.rejected) {
+            if (current >= 0 && rows.contains(current))
+                settleRow(current, currentFailed, summary);
+            current = -1;
+            currentFailed = false;
+            settleRejected(g.row, g.reason, summary);
+            continue;
+        }
         m_resent += g.batch.statements.size();
         if (g.row != current) {
             if (current >= 0 && rows.contains(current))
@@ -547,6 +566,10 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
             if (sent == Sent::Failed)
                 summary.stopReason = m_target.lastError();
             *failedRow = g.row;
+            m_stoppedTaken = g.taken;
+            // The group's later batches were never sent on their own.
+            for (qsizetype j = i + 1; j < group.size(); ++j)
+                m_resent += group[j].batch.statements.size();
             return false;
         }
     }
@@ -555,6 +578,50 @@ bool RunCore::replayGroup(RunSummary &summary, qint64 *failedRow)
     if (current >= 0 && !rows.contains(current) && currentFailed)
         *failedRow = current;   // an earlier batch of the row being sent failed alone
     return true;
+}
+
+void RunCore::settleRejected(qint64 row, const QString &reason, RunSummary &summary)
+{
+    ++summary.rowsRejected;
+    summary.addFailedRow(row);
+    m_member.rowFailed(row, reason);
+}
+
+void RunCore::flushBeforeRead()
+{
+    if (m_stopFound || !m_summary || !m_target.inGroup() || m_target.flushGroup())
+        return;
+    // As after any failure in the group: its batches go again one
+    // transaction each (the row being built has none among them yet).
+    qint64 failedRow = -1;
+    if (!replayGroup(*m_summary, &failedRow))
+        m_stopFound = true;
+}
+
+void RunCore::withdrawAfterStop(RunSummary &summary, qint64 *taken)
+{
+    if (!m_stoppedTaken)
+        return;
+    const qint64 stoppedAt = *m_stoppedTaken;
+    m_stoppedTaken.reset();
+    for (auto it = m_unsettled.crbegin(); it != m_unsettled.crend(); ++it) {
+        if (it->taken <= stoppedAt)
+            break;
+        if (it->counted) {
+            if (it->verdict == RowResult::Verdict::Skip) {
+                --summary.rowsSkipped;
+            } else if (it->verdict == RowResult::Verdict::Reject) {
+                --summary.rowsRejected;
+                --summary.rowsFailed;
+                const qsizetype at = summary.failedRows.lastIndexOf(it->number);
+                if (at >= 0)
+                    summary.failedRows.removeAt(at);
+            }
+        }
+        m_member.rowWithdrawn(it->number, it->verdict == RowResult::Verdict::Write);
+    }
+    m_unsettled.clear();
+    *taken = std::min(*taken, stoppedAt);
 }
 
 bool RunCore::sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &summary)
@@ -579,15 +646,15 @@ bool RunCore::sendRow(qint64 row, const QList<RowBatch> &batches, RunSummary &su
     }
     for (int b = 0; b < batches.size(); ++b) {
         if (m_target.sendInGroup(batches[b].statements)) {
-            m_group << GroupBatch{ batches[b], row };
+            m_group << GroupBatch{ batches[b], row, m_takenNow };
             continue;
         }
         // The group is spoiled: what it held goes again one transaction a
         // batch, then this row's failed batch alone, then the rest of the row.
         qint64 failedRow = -1;
+        m_resent += batches[b].statements.size();
         if (!replayGroup(summary, &failedRow))
             return false;
-        m_resent += batches[b].statements.size();
         return sendAlone(row, batches, b, failedRow == row, summary);
     }
     m_groupRows << row;
@@ -605,6 +672,19 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
     m_rowsBegun = true;
     summary.allOrNothing = m_whole;
     const int perBatch = std::max(1, m_member.rowsPerBatch());
+    // Batches of a group wait for their round trip; a read of the database
+    // written sends them first (this run deals with a failure among them).
+    m_summary = &summary;
+    m_target.connection().setBeforeRead([this] { flushBeforeRead(); });
+    struct Unhook
+    {
+        RunCore *core;
+        ~Unhook()
+        {
+            core->m_target.connection().setBeforeRead({});
+            core->m_summary = nullptr;
+        }
+    } unhook{ this };
     // Sends what waits: rows of a shared batch, the open group.
     const auto flush = [&] { return sendPending(summary) && commitGroup(summary); };
     // The rows written (committed; all or nothing: sent in its transaction).
@@ -639,6 +719,8 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
 
     // A run that ends early shows the row it ended at, and what was settled.
     const auto ended = [&](RunSummary::Outcome outcome) {
+        // Rows taken after the one whose failure ended the run are undone.
+        withdrawAfterStop(summary, &taken);
         summary.rowsTaken = taken;
         show(true);
         return outcome;
@@ -649,19 +731,38 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
             // The rows before stay; the counter says where the run stopped.
             return ended(flush() ? RunSummary::Outcome::Cancelled : RunSummary::Outcome::Stopped);
         }
+        // Every row taken is written or failed: nothing of them waits.
+        if (!m_unsettled.isEmpty() && m_group.isEmpty() && m_pendingRows.isEmpty()) {
+            m_unsettled.clear();
+            m_member.rowsSettled();
+        }
         const Row *row = m_source.next();
+        if (m_stopFound)
+            return ended(RunSummary::Outcome::Stopped);
         if (!row)
             break;
         if (emptyLine(*row))
             continue;   // counted when the input was checked
         ++taken;
+        m_takenNow = taken;
         show(false);
 
         QList<RowBatch> batches;
         const RowResult result = m_member.rowBatches(*row, context, batches);
+        if (m_stopFound) {
+            // A read while the row was built found an earlier row's failure
+            // that ends the run: this row was never taken.
+            m_unsettled << TakenRow{ row->number, taken, result.verdict, false };
+            return ended(RunSummary::Outcome::Stopped);
+        }
         switch (result.verdict) {
         case RowResult::Verdict::Stop: {
             const bool flushed = flush();
+            if (m_stoppedTaken) {
+                // An earlier row's failure ended the run first.
+                m_unsettled << TakenRow{ row->number, taken, result.verdict, false };
+                return ended(RunSummary::Outcome::Stopped);
+            }
             // The last progress is what was settled before this row; the
             // row itself is not written: it counts as failed.
             ended(RunSummary::Outcome::Stopped);
@@ -673,13 +774,20 @@ RunSummary::Outcome RunCore::importRows(RunContext &context, RunSummary &summary
         }
         case RowResult::Verdict::Skip:
             ++summary.rowsSkipped;
+            m_unsettled << TakenRow{ row->number, taken, result.verdict };
             continue;
         case RowResult::Verdict::Reject:
-            ++summary.rowsRejected;
-            summary.addFailedRow(row->number);
-            m_member.rowFailed(row->number, result.reason);
+            // Told in its place: after the rows before it are settled.
+            if (!m_whole && !m_group.isEmpty()) {
+                m_group << GroupBatch{ {}, row->number, taken, true, result.reason };
+                m_unsettled << TakenRow{ row->number, taken, result.verdict, false };
+                continue;
+            }
+            settleRejected(row->number, result.reason, summary);
+            m_unsettled << TakenRow{ row->number, taken, result.verdict };
             continue;
         case RowResult::Verdict::Write:
+            m_unsettled << TakenRow{ row->number, taken, result.verdict };
             break;
         }
 

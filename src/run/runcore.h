@@ -77,6 +77,19 @@ private:
     {
         RowBatch batch;
         qint64 row;
+        qint64 taken;   // the row's place among the rows taken
+        // A row refused while batches before it wait: told (counted, the
+        // member's rowFailed) in its place once they are settled.
+        bool rejected = false;
+        QString reason;
+    };
+    // A row taken since every row before was settled.
+    struct TakenRow
+    {
+        qint64 number;
+        qint64 taken;
+        RowResult::Verdict verdict;
+        bool counted = true;   // in the summary's counts already
     };
 
     RunSummary::Outcome run(ClearOption clear, RunSummary &summary);
@@ -128,6 +141,14 @@ private:
     // again, one transaction each; false when a failure ended the run.
     bool replayGroup(RunSummary &summary, qint64 *failedRow);
     void settleRow(qint64 row, bool failed, RunSummary &summary);
+    void settleRejected(qint64 row, const QString &reason, RunSummary &summary);
+    // Before a read on the database written: the batches that wait go, and
+    // a failure among them is dealt with now, so that the read sees what one
+    // transaction per batch leaves.
+    void flushBeforeRead();
+    // A run stopped by a batch whose failure showed only after later rows
+    // were taken: those rows are undone (counts, member) as if never taken.
+    void withdrawAfterStop(RunSummary &summary, qint64 *taken);
 
     RunLock m_lock;
     RunLock m_readLock;
@@ -160,6 +181,11 @@ private:
     QList<qint64> m_groupRows;
     QElapsedTimer m_groupAge;
     qint64 m_resent = 0;   // statements sent again after a group failed
+    QList<TakenRow> m_unsettled;            // rows taken whose outcome may still change
+    qint64 m_takenNow = 0;                  // the row being taken
+    std::optional<qint64> m_stoppedTaken;   // the row a failure that ends the run was found at
+    bool m_stopFound = false;               // ... while a row was built (before a read)
+    RunSummary *m_summary = nullptr;        // of the rows loop
 
     // Rows whose statements wait for their batch (members of several rows a batch).
     SqlStatements m_pending;

@@ -142,10 +142,22 @@ public:
     // The batches of one row, in the order they are sent.
     virtual RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) = 0;
     // Row `number` was rejected, or a batch holding it failed (the
-    // database's text). With one row a batch, it is the row last built.
+    // database's text). The rows of a commit group travel together, so a
+    // failed batch may be found only after later rows were built: the row is
+    // not always the one last built.
     virtual void rowFailed(qint64 number, const QString &reason)
     {
         Q_UNUSED(number) Q_UNUSED(reason)
+    }
+    // Every row built so far is written or failed: what a member keeps of
+    // its rows for rowFailed may go.
+    virtual void rowsSettled() {}
+    // Row `number` was built (`sent`: with batches to send), but the run
+    // stopped at an earlier row whose failure was found only later: nothing
+    // of it was sent, as if it had never been read. Called last row first.
+    virtual void rowWithdrawn(qint64 number, bool sent)
+    {
+        Q_UNUSED(number) Q_UNUSED(sent)
     }
     // The run has ended; a member may add notes to its summary.
     virtual void afterRun(RunSummary &summary) { Q_UNUSED(summary) }

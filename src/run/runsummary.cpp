@@ -1,11 +1,18 @@
 #include "runsummary.h"
 #include <QLocale>
+#include <algorithm>
 
 void RunSummary::addFailedRow(qint64 number)
 {
     ++rowsFailed;
-    if (failedRows.size() < kMaxListed)
-        failedRows << number;
+    // In row order, whatever order the failures were found in.
+    const auto at = std::upper_bound(failedRows.begin(), failedRows.end(), number);
+    if (failedRows.size() < kMaxListed) {
+        failedRows.insert(at, number);
+    } else if (at != failedRows.end()) {
+        failedRows.insert(at, number);
+        failedRows.removeLast();
+    }
 }
 
 QString RunSummary::line() const
@@ -14,6 +21,7 @@ QString RunSummary::line() const
     return "form " + form + ", rows read " + QString::number(rowsRead) + (dryRun ? ", would write " : ", rows written ")
         + QString::number(rowsWritten) + ", statements " + QString::number(statements) + ", failures "
         + QString::number(failures()) + ", seconds " + QString::number(seconds, 'f', 2)
+        + ", round trips " + QString::number(roundTrips)
         + (emptyLines > 0 ? ", empty lines " + QString::number(emptyLines) : QString())
         + (dryRun ? ", dry run: nothing changed" : "");
 }

@@ -36,6 +36,7 @@ struct RunSummary
     QList<qint64> failedRows; // their numbers, the first kMaxListed
     qint64 statements = 0;    // statements sent (logged, in a dry run), clearing included
     qint64 failedBatches = 0;
+    qint64 roundTrips = 0;    // batches, transaction controls and reads sent (one GO each in the SQL log)
     double seconds = 0;
     bool dryRun = false;
     QString stopReason;       // why the run stopped or did not start, when known
@@ -48,8 +49,8 @@ struct RunSummary
     qint64 failures() const { return failedBatches + rowsRejected; }
     void addFailedRow(qint64 number);
 
-    // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02"
-    // (", empty lines n" after the seconds when there were any); a dry run:
+    // "form IQC101, rows read 14, rows written 14, statements 15, failures 0, seconds 0.02, round trips 5"
+    // (", empty lines n" after the round trips when there were any); a dry run:
     // "..., would write 14, ..., dry run: nothing changed".
     QString line() const;
     // The window's status after a run that did not complete: what was

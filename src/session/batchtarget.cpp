@@ -157,6 +157,15 @@ bool BatchTarget::sendInGroup(const SqlStatements &statements)
     return false;
 }
 
+bool BatchTarget::flushGroup()
+{
+    QString error;
+    if (connection().flushGroup(&error))
+        return true;
+    m_lastError = error;
+    return false;
+}
+
 bool BatchTarget::commitGroup()
 {
     QString error;

@@ -52,6 +52,10 @@ public:
     {
         return sendInGroup(textStatements(statements));
     }
+    // Sends the group's batches that wait for their round trip; false (the
+    // error in lastError(), nothing reported) when one of them failed: the
+    // caller rolls the group back.
+    bool flushGroup();
     bool commitGroup();      // false: nothing of the group was kept
     void rollbackGroup();
     bool inGroup() const;

@@ -186,7 +186,7 @@ bool StagingLoad::beforeRun(RunContext &context)
 
 RowResult StagingLoad::rowBatches(const Row &row, RunContext &, QList<RowBatch> &batches)
 {
-    m_lastLine = row.text();
+    m_lines.insert(row.number, row.text());
     const int fields = row.fieldCount();
     if (fields != m_columns.size()) {
         // Written anyway, it would carry nothing or the line before's values
@@ -210,7 +210,7 @@ RowResult StagingLoad::rowBatches(const Row &row, RunContext &, QList<RowBatch> 
     return RowResult::write();
 }
 
-void StagingLoad::rowFailed(qint64 number, const QString &reason) { report(number, reason, m_lastLine); }
+void StagingLoad::rowFailed(qint64 number, const QString &reason) { report(number, reason, m_lines.value(number)); }
 
 void StagingLoad::report(qint64 number, const QString &reason, const QString &text)
 {

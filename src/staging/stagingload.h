@@ -15,6 +15,7 @@
 #include "run/runmember.h"
 #include "stagingline.h"
 #include <QFile>
+#include <QHash>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,7 @@ public:
     bool beforeRun(RunContext &context) override;
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
     void rowFailed(qint64 number, const QString &reason) override;
+    void rowsSettled() override { m_lines.clear(); }
     void afterRun(RunSummary &summary) override;
 
 private:
@@ -74,7 +76,7 @@ private:
     StagingForm m_form;
     QStringList m_columns;
     InsertBuilder m_insert;
-    QString m_lastLine;   // the text of the line last built
+    QHash<qint64, QString> m_lines;   // the text of each line built and not yet settled
     QFile m_report;
     QString m_tempPath;   // the run's temp folder
 };

@@ -3,6 +3,8 @@
 // again one transaction each and the failed one alone is reported. Every run
 // must leave exactly what the same run at one transaction per batch leaves,
 // row by row, with the error file holding the failed batch only.
+#include "platform/readquery.h"
+#include "platform/sqllog.h"
 #include "run/commitpolicy.h"
 #include "run/rowsource.h"
 #include "run/runcontext.h"
@@ -16,6 +18,7 @@
 #include "session/settings.h"
 #include "testsupport.h"
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 #include <QTest>
 #include <functional>
@@ -27,6 +30,8 @@ struct CommitMember : RunMember
 {
     bool stops = true;
     int sleepMs = 0;
+    bool readsBack = false;   // each row first reads what the run wrote before it
+    QStringList seen;         // what those reads found
     std::function<void()> beforeRow;
     QString formCode() const override { return "IQC200"; }
     QString confirmQuestion() const override { return QString(); }
@@ -38,6 +43,13 @@ struct CommitMember : RunMember
             beforeRow();
         if (sleepMs)
             QThread::msleep(sleepMs);
+        if (readsBack) {
+            ReadQuery q(&TgData::instance().Salvern);
+            q.add("SELECT COUNT(*) AS N FROM T2");
+            seen << (q.open() ? q.text("N") : "read failed: " + q.lastError());
+        }
+        if (row.field(0) == "SKIP")
+            return RowResult::skip();
         if (row.field(0) == "REJECT")
             return RowResult::reject("refused");
         const QString code = sfg_Quoted(row.field(0));
@@ -136,26 +148,53 @@ private slots:
 
     // Groups of four rows; the failing row stands first, in the middle or
     // last in its group; the member stops on a failure or goes on.
+    // Groups of four rows; the failing row stands first, in the middle or
+    // last in its group; the member stops on a failure or goes on. The
+    // group's batches wait and go together (the whole group in one round
+    // trip, or a round trip every few rows), so a failure shows only later:
+    // at the commit, at a later row's round trip, or when a later row reads.
+    // Rows after the failing one (taken, refused, skipped) must come out as
+    // they do at one transaction per batch.
     void sameAsOneTransactionPerBatch_data()
     {
         QTest::addColumn<int>("failingRow");   // from 1; 0: none fails
         QTest::addColumn<bool>("stops");
-        for (bool stops : { true, false }) {
-            const char *how = stops ? "stops" : "goes on";
-            QTest::newRow(qPrintable(QString("no failure, %1").arg(how))) << 0 << stops;
-            QTest::newRow(qPrintable(QString("first of a group, %1").arg(how))) << 5 << stops;
-            QTest::newRow(qPrintable(QString("middle of a group, %1").arg(how))) << 6 << stops;
-            QTest::newRow(qPrintable(QString("last of a group, %1").arg(how))) << 8 << stops;
-            QTest::newRow(qPrintable(QString("last row of the run, %1").arg(how))) << 10 << stops;
+        QTest::addColumn<int>("tripChars");    // the round trip's bound
+        QTest::addColumn<bool>("readsBack");
+        const struct
+        {
+            const char *name;
+            int chars;
+            bool reads;
+        } trips[] = { { "one round trip a group", 1 << 20, false },
+                      { "a round trip every few rows", 300, false },
+                      { "each row reads what was written", 1 << 20, true } };
+        for (const auto &trip : trips) {
+            for (bool stops : { true, false }) {
+                const QString how = QString(stops ? "stops" : "goes on") + ", " + trip.name;
+                const auto add = [&](const char *where, int row) {
+                    QTest::newRow(qPrintable(QString(where) + ", " + how)) << row << stops << trip.chars << trip.reads;
+                };
+                add("no failure", 0);
+                add("first of a group", 5);
+                add("middle of a group", 6);
+                add("last of a group", 8);
+                add("followed by a refused row", 10);
+            }
         }
     }
     void sameAsOneTransactionPerBatch()
     {
         QFETCH(int, failingRow);
         QFETCH(bool, stops);
+        QFETCH(int, tripChars);
+        QFETCH(bool, readsBack);
         QStringList codes;
-        for (int i = 1; i <= 10; ++i)
+        for (int i = 1; i <= 12; ++i)
             codes << "C" + QString::number(i);
+        // After the failing row: a row refused and one skipped.
+        codes[10] = "REJECT";
+        codes[8] = "SKIP";
         if (failingRow > 0)
             codes[failingRow - 1] = "C2";   // its second batch clashes with row 2
 
@@ -163,6 +202,7 @@ private slots:
         connect("alone.db");
         CommitMember alone;
         alone.stops = stops;
+        alone.readsBack = readsBack;
         const RunSummary expected = run(alone, codes, CommitPolicy::perBatch());
         const QByteArray expectedError = errorFile();
         QFile::remove(gSQLPath + "SQLError-Salvern.TXT");
@@ -170,22 +210,79 @@ private slots:
         recorder->entries.clear();
 
         connect("groups.db");
+        TgData::instance().Salvern.setRoundTripChars(tripChars);
         CommitMember grouped;
         grouped.stops = stops;
+        grouped.readsBack = readsBack;
         const RunSummary got = run(grouped, codes, CommitPolicy{ 4, 1000000 });
+        TgData::instance().Salvern.setRoundTripChars(DbConnection::kRoundTripChars);
 
         QCOMPARE(contents("groups.db"), contents("alone.db"));
         QCOMPARE(got.outcome, expected.outcome);
         QCOMPARE(got.rowsWritten, expected.rowsWritten);
         QCOMPARE(got.failedRows, expected.failedRows);
         QCOMPARE(got.failedBatches, expected.failedBatches);
+        QCOMPARE(got.rowsTaken, expected.rowsTaken);
+        QCOMPARE(got.rowsSkipped, expected.rowsSkipped);
+        QCOMPARE(got.rowsRejected, expected.rowsRejected);
+        QCOMPARE(got.statements, expected.statements);
+        QCOMPARE(got.stopReason, expected.stopReason);
         QCOMPARE(errorFile(), expectedError);
         QCOMPARE(recorder->ofKind("error").size(), expectedErrors.size());
+        // Each read saw what one transaction per batch had left; a run that
+        // stopped found the failure at the read of the row after it.
+        QCOMPARE(grouped.seen.mid(0, alone.seen.size()), alone.seen);
+        QVERIFY(grouped.seen.size() - alone.seen.size() <= 1);
         if (failingRow > 0) {
             QVERIFY(errorFile().contains("VALUES ('C2', 'a')"));
             QCOMPARE(errorFile().count("INSERT"), 2);   // the failed batch alone
             QVERIFY(!errorFile().contains("T2"));
         }
+    }
+
+    // The SQL log writes one GO per round trip, and the summary counts
+    // them: a group's rows go in few round trips.
+    void roundTripsCounted_data()
+    {
+        QTest::addColumn<int>("commitRows");
+        QTest::addColumn<int>("tripChars");
+        QTest::addColumn<int>("atMost");   // round trips of the rows (BEGIN, batches, COMMIT)
+        QTest::newRow("one round trip a group") << 20 << (1 << 20) << 3 * 3;
+        QTest::newRow("bound by size") << 20 << 2000 << 3 * 9;
+        QTest::newRow("one transaction per batch") << 0 << (1 << 20) << 60 * 2;
+    }
+    void roundTripsCounted()
+    {
+        QFETCH(int, commitRows);
+        QFETCH(int, tripChars);
+        QFETCH(int, atMost);
+        connect("trips.db");
+        TgData::instance().Salvern.setRoundTripChars(tripChars);
+        const QString log = db("trips.sql");
+        QVERIFY(SqlLog::open(log));
+        QStringList codes;
+        for (int i = 1; i <= 60; ++i)
+            codes << "C" + QString::number(i);
+        CommitMember member;
+        const RunSummary s = run(member, codes, CommitPolicy{ commitRows, 1000000 });
+        SqlLog::close();
+        TgData::instance().Salvern.setRoundTripChars(DbConnection::kRoundTripChars);
+        QCOMPARE(s.rowsWritten, qint64(60));
+        QCOMPARE(readColumn(db("trips.db"), "SELECT COUNT(*) FROM T1"), QStringList{ "120" });
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        const qint64 gos = std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.trimmed() == "GO"; });
+        QCOMPARE(s.roundTrips, gos);
+        QVERIFY(s.line().contains(", round trips " + QString::number(gos)));
+        QVERIFY2(s.roundTrips <= atMost + 4, qPrintable(QString::number(s.roundTrips)));   // + the clearing's
+        // The same count without a log.
+        connect("trips2.db");
+        TgData::instance().Salvern.setRoundTripChars(tripChars);
+        CommitMember again;
+        const RunSummary unlogged = run(again, codes, CommitPolicy{ commitRows, 1000000 });
+        TgData::instance().Salvern.setRoundTripChars(DbConnection::kRoundTripChars);
+        QCOMPARE(unlogged.roundTrips, s.roundTrips);
     }
 
     // The clearing commits with the first rows that commit, never alone: a
