@@ -497,6 +497,71 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error)
     return true;
 }
 
+bool prepareSelect(QSqlQuery &q, const QString &tsql, const QStringList &marks, QString *error)
+{
+    TokenList tl;
+    tokenize(tsql, tl);
+    const auto list = SqliteTranslate::statements(tl);
+    std::vector<Step> steps;
+    SqliteTranslate::Options o;
+    QString translateError;
+    if (list.size() != 1 || isWord(tl, list.front().first, "IF")
+        || !SqliteTranslate::translate(tl, list.front().first, list.front().second, o, steps, &translateError)
+        || steps.size() != 1 || steps.front().kind != Step::Sql) {
+        if (error)
+            *error = translateError.isEmpty() ? QStringLiteral("A read must be one query.") : translateError;
+        return false;
+    }
+    QString sql = steps.front().text().toString();
+    // Each mark's literals: the value where it stood; and where the read's
+    // equality got its index range (col >= 'x' ... col < 'x!'), the bounds.
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        const QString literal = sfg_Quoted(marks[i]);
+        const QString below = sfg_Quoted(marks[i] + u'!');
+        const QString from = QStringLiteral(">= ") + literal;
+        const auto param = [i](int k) { return u'?' + QString::number(3 * i + k); };
+        const qsizetype belowAt = sql.indexOf(below);
+        if (belowAt >= 0) {
+            const qsizetype fromAt = sql.indexOf(from);
+            if (sql.indexOf(below, belowAt + 1) >= 0 || fromAt < 0 || sql.indexOf(from, fromAt + 1) >= 0) {
+                if (error)
+                    *error = QStringLiteral("The range of value %1 of the read is not one.").arg(i + 1);
+                return false;
+            }
+            sql.replace(belowAt, below.size(), param(3));
+            sql.replace(sql.indexOf(from) + 3, literal.size(), param(2));
+        }
+        const qsizetype at = sql.indexOf(literal);
+        if (at < 0 || sql.indexOf(literal, at + 1) >= 0) {
+            if (error)
+                *error = QStringLiteral("The value %1 of the read is not one literal.").arg(i + 1);
+            return false;
+        }
+        sql.replace(at, literal.size(), param(1));
+    }
+    if (!q.prepare(SqliteRaw::keepNulls(sql))) {
+        if (error)
+            *error = errorText(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *preparedStatement(const QSqlQuery &q, const QSqlDatabase &db) { return statementOf(q, db); }
+
+bool boundsOf(const QString &value, QString *from, QString *below)
+{
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80 || c.unicode() == 0)
+            return false;
+    qsizetype end = value.size();
+    while (end > 0 && value[end - 1] == u' ')
+        --end;
+    *from = value.left(end);
+    *below = *from + u'!';
+    return true;
+}
+
 void forgetSchema(QSqlDatabase &db)
 {
     if (sqlite3 *h = SqliteRaw::handle(db))
