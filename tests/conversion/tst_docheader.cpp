@@ -188,6 +188,25 @@ private slots:
                  (QStringList{ "INV1|2|D3", "INV2|1|D3" }));
     }
 
+    // Invoices, credit notes and sales render the INSERT statements they
+    // always rendered, byte for byte (held as a digest).
+    void renderedAsBefore()
+    {
+        ws->execStaging({ invoice("INV1", "I", "2024/03/01"), item("INV1", "P1"), item("INV1", "P2", "1", "2.5", "2", "0"),
+                          invoice("CRN'1", "C", "2024-03-02", "57.5", "7.5", "CC", "", "2024-03-02 10:00:00"),
+                          item("CRN'1", "P1", "-1", "10.333"),
+                          sale("S1", "CS", "2024/03/02"),
+                          till("S1", "CS", "2024/03/02", "NLI", { "P1", "2", "11.5", "23", "10", "1", "", "0" }),
+                          till("S1", "CS", "2024/03/02", "NLI", { "P2", "1", "5", "5", "4", "2", "", "0" }),
+                          till("S1", "CS", "2024/03/02", "CASH", { "", "0", "0", "30", "0", "", "CT", "2" }) });
+        const QString log = ws->home() + "/render.sql";
+        QVERIFY(SqlLog::open(log));
+        const RunSummary s = processAll();
+        SqlLog::close();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(insertDigest(log), QString("8 067ad77150c9bf2c3d2dcd749dc761605fd60395"));
+    }
+
     void failingInvoiceBatch()
     {
         const QString longNumber(60, 'X');
