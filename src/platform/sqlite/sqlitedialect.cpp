@@ -411,13 +411,17 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
     if (!table || values.size() != shape.columns.size())
         return exec(db, SqlStatement(std::make_shared<InsertShape>(shape), values).text(), error);
     // The column of each value, remembered per table for its last column list.
-    if (table->lastList != shape.head) {
+    const auto sameText = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (!sameText(table->lastList, shape.head) && table->lastList != shape.head) {
         std::vector<int> cols;
         cols.reserve(size_t(shape.columns.size()));
         for (const QString &c : shape.columns)
             cols.push_back(table->column(c));
         table->lastList = shape.head;
         table->lastListColumns = std::move(cols);
+        table->lastListChecks.assign(size_t(shape.columns.size()), {});
     }
     const std::vector<int> &columns = table->lastListColumns;
     if (std::find(columns.begin(), columns.end(), -1) != columns.end())
@@ -429,6 +433,9 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
     static thread_local std::vector<qsizetype> replacedAt;
     replaced.clear();
     replacedAt.clear();
+    using TableInfoChecks = SqliteSchema::TableInfo;
+    const bool withTemplate = shape.templateValues.size() == values.size()
+        && table->lastListChecks.size() == size_t(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         const SqliteTypes::ColumnType &type = table->columns[size_t(columns[size_t(i)])].type;
         const QString &value = values[i];
@@ -436,7 +443,19 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
             || (type.kind == Kind::Text && (type.length < 0 || value.size() <= type.length)))
             continue;
         QString out;
-        switch (SqliteTypes::convertLiteral(type, value, &out)) {
+        SqliteTypes::Outcome outcome;
+        TableInfoChecks::CheckedValue *memo = nullptr;
+        if (withTemplate && sameText(value, shape.templateValues[i]))
+            memo = &table->lastListChecks[size_t(i)];
+        if (memo && memo->outcome >= 0 && sameText(memo->value, value)) {
+            outcome = SqliteTypes::Outcome(memo->outcome);
+            out = memo->out;
+        } else {
+            outcome = SqliteTypes::convertLiteral(type, value, &out);
+            if (memo)
+                *memo = { value, int(outcome), out };
+        }
+        switch (outcome) {
         case SqliteTypes::Outcome::Keep:
             break;
         case SqliteTypes::Outcome::Replace:
