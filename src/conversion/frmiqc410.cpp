@@ -274,6 +274,8 @@ RunMessage InvoiceImport::finalMessage(const RunSummary &) const
 
 void InvoiceImport::afterRun(RunSummary &summary)
 {
+    // The items read and the prepared look-up belong to the run.
+    m_stock.clear();
     summary.notes << "invoices and credit notes: documents read " + QString::number(invoices.read) + ", written "
             + QString::number(invoices.written);
     summary.notes << "till sales: documents read " + QString::number(sales.read) + ", written "

@@ -3,8 +3,8 @@
 // date, the description of a transaction type and the VAT rate of a code.
 // A run writes none of the tables they read, so each answer is kept for the
 // rest of the run and asked again only for a value not seen before:
-//   - the period of a date text (a date in no period is asked again, as is
-//     one whose look-up failed: both give 0);
+//   - the period of a date text (a date in no period is kept as well, with
+//     0; only a date whose look-up failed is asked again);
 //   - the description of a type (asked once per type and run);
 //   - the rate of a VAT code on the run's date (the date the rows carry as
 //     their DTODate), where each look-up would read the server's date again.

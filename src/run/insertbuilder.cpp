@@ -55,10 +55,24 @@ SqlStatement InsertBuilder::build(std::initializer_list<SqlValue> values) const
             columns << QLatin1String(v.column);
         makeShape(columns);
     }
+    if (m_literals.size() != values.size())
+        m_literals.assign(values.size(), { nullptr, QString() });
     QStringList texts;
     texts.reserve(qsizetype(values.size()));
-    for (const SqlValue &v : values)
-        texts << v.text;
+    size_t i = 0;
+    for (const SqlValue &v : values) {
+        if (!v.literal) {
+            texts << v.text;
+        } else {
+            auto &[from, text] = m_literals[i];
+            if (from != v.literal && (!from || qstrcmp(from, v.literal) != 0)) {
+                from = v.literal;
+                text = QString::fromUtf8(v.literal);
+            }
+            texts << text;
+        }
+        ++i;
+    }
     return build(std::move(texts));
 }
 
@@ -69,5 +83,10 @@ SqlStatement InsertBuilder::build(QStringList &&values) const
     if (!m_shape || values.size() != m_shape->columns.size())
         qFatal("InsertBuilder: %lld values for %lld columns of %s", qlonglong(values.size()),
                qlonglong(m_shape ? m_shape->columns.size() : 0), qPrintable(m_table));
+    if (!m_templated) {
+        // No statement holds the shape yet: the first row becomes its template.
+        m_shape->setTemplate(values);
+        m_templated = true;
+    }
     return SqlStatement(m_shape, std::move(values));
 }

@@ -7,7 +7,9 @@
 //
 // A statement is built as values (SqlStatement); the text up to the values is
 // the same for every row of a table: it is made once per builder, with the
-// column list. A statement whose column list has a fixed text of its own gives
+// column list. So is a template row, the first one built: a later row's
+// value that is the template's own text (a literal of the call, the run's
+// company) is not rendered again (InsertShape). A statement whose column list has a fixed text of its own gives
 // that text instead; it must name the same columns in the same order (checked
 // when the first statement is built).
 #include "platform/sqltext/sqlstatement.h"
@@ -15,11 +17,24 @@
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
+// A column's value. One written as a literal where the statement is built
+// ({ "Units", "1" }) is made into text once per builder and column, and is
+// the same shared text in every row.
 struct SqlValue
 {
+    SqlValue(const char *column, const QString &text) : column(column), text(text) {}
+    SqlValue(const char *column, QString &&text) : column(column), text(std::move(text)) {}
+    template <size_t N>
+    SqlValue(const char *column, const char (&literal)[N]) : column(column), literal(literal)
+    {
+    }
+
     const char *column;
     QString text;
+    const char *literal = nullptr;
 };
 
 class InsertBuilder
@@ -45,7 +60,10 @@ private:
 
     QString m_table;
     QString m_fixedHead;
-    mutable std::shared_ptr<const InsertShape> m_shape;
+    mutable std::shared_ptr<InsertShape> m_shape;
+    mutable bool m_templated = false;
+    // Per column, the literal its value was written as, made into text.
+    mutable std::vector<std::pair<const char *, QString>> m_literals;
 };
 
 // The bracketed names of a column list text ("[CO], [DeptCode]" gives CO and

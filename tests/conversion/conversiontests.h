@@ -2,10 +2,12 @@
 // What the conversion tests share: where their input files are, SQL quoting
 // for the statements they check, and displays that keep what a run reports.
 #include "run/rundisplay.h"
+#include <QCryptographicHash>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 // A file of this folder's data folder.
 inline QString fixture(const QString &name) { return QString(IQC_TEST_DATA) + "/" + name; }
@@ -28,6 +30,33 @@ inline QString withField(const QString &file, const QString &dir, int line, int 
     out.open(QIODevice::WriteOnly);
     out.write(lines.join('\n'));
     return path;
+}
+
+// The INSERT statements of an SQL log, as their count and a digest of their
+// text ("<count> <sha1>"): the same text gives the same digest, so a test
+// can hold a form's rendered statements without holding their bytes. The
+// workstation's time of day (hh:mm:ss) that a row carries differs from run
+// to run: a quoted time of the seconds from `from` to now is digested as
+// '<time>'. Nothing when the log cannot be read.
+inline QString insertDigest(const QString &log, const QTime &from = QTime())
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QList<QByteArray> times;
+    if (from.isValid())
+        for (QTime t = from; t <= QTime::currentTime() && times.size() < 600; t = t.addSecs(1))
+            times << "'" + t.toString("hh:mm:ss").toLatin1() + "'";
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int count = 0;
+    for (QByteArray line : f.readAll().split('\n'))
+        if (line.startsWith("INSERT INTO ")) {
+            for (const QByteArray &t : times)
+                line.replace(t, "'<time>'");
+            hash.addData(line);
+            ++count;
+        }
+    return QString::number(count) + ' ' + QString::fromLatin1(hash.result().toHex());
 }
 
 // Keeps the last progress a run reported.

@@ -16,8 +16,10 @@
 #include "run/rundisplay.h"
 #include "session/batchtarget.h"
 #include "login/systemcontext.h"
+#include "platform/sqllog.h"
 #include "session/sessionstate.h"
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -144,6 +146,29 @@ private slots:
         QCOMPARE(rows(all), asked);
         QVERIFY(asked[1].contains("|Account Sale|"));
         QVERIFY(asked[1].contains("|4||"));
+    }
+
+    // A date is looked up once a run, whether it falls in a period or in
+    // none: a second line on a date in no period reads no period again.
+    void periodOfEachDateReadOnce()
+    {
+        const auto periodReads = [&](const QString &file) {
+            const QString log = ws->home() + "/periods.sql";
+            QFile::remove(log);
+            if (!SqlLog::open(log))
+                return -1;
+            const bool completed = convert(file, ClearOption::Truncate).outcome == RunSummary::Outcome::Completed;
+            SqlLog::close();
+            QFile f(log);
+            return completed && f.open(QIODevice::ReadOnly) ? int(f.readAll().count("FROM SYSAP")) : -1;
+        };
+        const int original = periodReads(fixture("debtran.txt"));
+        QVERIFY(original > 0);
+        // Line 8 moved to the date of line 6 (in no period).
+        QTemporaryDir dir;
+        const QString changed = withField(fixture("debtran.txt"), dir.path(), 8, 2, "2024/04/01");
+        QCOMPARE(periodReads(changed), original - 1);
+        QCOMPARE(rows("SELECT AP FROM DEBTxan WHERE TranDate = '2024/04/01'"), QStringList({ "0", "0" }));
     }
 
     // A text longer than its column: the server refuses the line, the run

@@ -2,7 +2,8 @@
 // real SQLite files: the cost and total values of lines and headers, types
 // and sides, till numbers, cash or card; a missing stock item and another
 // company's item (skipped and counted); a failing invoice batch that ends
-// the run before the till sales; an unmapped sale type; split tenders; both
+// the run before the till sales; each stock code looked up once a run, found
+// or not, and again in the next run; an unmapped sale type; split tenders; both
 // date separators; a non-number in TOTAL; the sale selection by type; dates
 // that are none (the run stops there, its summary and last progress as the
 // database holds it); a header that occurs twice (refused, nothing changed);
@@ -13,6 +14,7 @@
 #include "run/rowsource.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
+#include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include <QTest>
 
@@ -159,6 +161,52 @@ private slots:
     }
 
     // A failing invoice batch ends the run: no till sale is written.
+    // Each stock code is looked up once a run, whether the stock master
+    // has it or not (in a code's case and blanks as the lines give it), and
+    // the next run looks again: an item added in between is found.
+    void stockCodesLookedUpOncePerRun()
+    {
+        ws->execStaging({ invoice("INV1", "I", "2024/03/01"), item("INV1", "P1"), item("INV1", "NEW"),
+                          item("INV1", "P1"), invoice("INV2", "I", "2024/03/01"), item("INV2", "NEW"),
+                          item("INV2", "P1"), item("INV2", "OTHER") });
+        const QString log = ws->home() + "/run.sql";
+        const auto lookups = [&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count("FROM STKMaster\r\n WHERE CO = '01'") : -1;
+        };
+        QVERIFY(SqlLog::open(log));
+        InvoiceImport member;
+        QCOMPARE(process(member).outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(member.skippedLines, qint64(3));
+        QCOMPARE(lookups(), 3);
+        ws->exec({ "INSERT INTO STKMaster (CO, Branch, StockCode, DeptCode) VALUES ('01', '001', 'NEW', 'D3')" });
+        QCOMPARE(process(member).outcome, RunSummary::Outcome::Completed);
+        SqlLog::close();
+        QCOMPARE(member.skippedLines, qint64(1));
+        QCOMPARE(lookups(), 6);
+        QCOMPARE(rows("SELECT DocNo, LineNo, Dept FROM DOCDetails WHERE StockCode = 'NEW' ORDER BY DocNo"),
+                 (QStringList{ "INV1|2|D3", "INV2|1|D3" }));
+    }
+
+    // Invoices, credit notes and sales render the INSERT statements they
+    // always rendered, byte for byte (held as a digest).
+    void renderedAsBefore()
+    {
+        ws->execStaging({ invoice("INV1", "I", "2024/03/01"), item("INV1", "P1"), item("INV1", "P2", "1", "2.5", "2", "0"),
+                          invoice("CRN'1", "C", "2024-03-02", "57.5", "7.5", "CC", "", "2024-03-02 10:00:00"),
+                          item("CRN'1", "P1", "-1", "10.333"),
+                          sale("S1", "CS", "2024/03/02"),
+                          till("S1", "CS", "2024/03/02", "NLI", { "P1", "2", "11.5", "23", "10", "1", "", "0" }),
+                          till("S1", "CS", "2024/03/02", "NLI", { "P2", "1", "5", "5", "4", "2", "", "0" }),
+                          till("S1", "CS", "2024/03/02", "CASH", { "", "0", "0", "30", "0", "", "CT", "2" }) });
+        const QString log = ws->home() + "/render.sql";
+        QVERIFY(SqlLog::open(log));
+        const RunSummary s = processAll();
+        SqlLog::close();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(insertDigest(log), QString("8 067ad77150c9bf2c3d2dcd749dc761605fd60395"));
+    }
+
     void failingInvoiceBatch()
     {
         const QString longNumber(60, 'X');

@@ -13,7 +13,12 @@
 // loader's splitting gives it, double quotes dropped. A value holding "|" or
 // a line break cannot be one field of a loader's line (the line splits there
 // whatever the quotes), so those are left out of the loaders' corpus.
+//
+// And every conversion's sample, run as it stands, renders the INSERT
+// statements it always rendered, byte for byte (held as a digest).
 #include "companyworkstation.h"
+#include "conversiontests.h"
+#include "platform/sqllog.h"
 #include "conversion/exporttable.h"
 #include "conversion/gridrows.h"
 #include "run/runcore.h"
@@ -239,6 +244,37 @@ private slots:
         QVERIFY(written > 0);
         qInfo("%s: %lld records, %lld written; fields whose text values the column refuses: %s", qPrintable(code),
               records, written, refused.isEmpty() ? "none" : qPrintable(refused.join(", ")));
+    }
+
+    void samplesRenderAsBefore_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("digest");   // insertDigest() of the run's SQL log
+        const QMap<QString, QString> digests{
+            { "IQC100", "52 9471605322d37d90d031906ae4209acb27904a6f" },
+            { "IQC101", "14 b76efd3cee3bdbc9bfcb150ac08a7bd565ca4a2f" },
+            { "IQC200", "22 40db76628000a8aae4f583ed441c95a80f3ae408" },
+            { "IQC201", "7 3603f67c63f7caeb278bbbb29643b151f21896d9" },
+            { "IQC300", "18 bcca259bf27f8062a083c5c5f1408d0bbba8e94c" },
+            { "IQC301", "5 a8e875b759adbac657d3c9421927345c44aeca6d" },
+        };
+        for (const FormSpec &f : formCatalogue())
+            if (f.command == "convert")
+                QTest::newRow(qPrintable(f.code)) << f.code << digests.value(f.code);
+    }
+    void samplesRenderAsBefore()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, digest);
+        const FormSpec *form = findForm(code);
+        const QString log = ws->home() + "/render.sql";
+        QVERIFY(SqlLog::open(log));
+        const std::unique_ptr<RunMember> member = form->makeMember();
+        const QTime from = QTime::currentTime().addMSecs(-1000);
+        const RunSummary s = ws->convertFile(*member, ws->writeSample(*form, QDate(2024, 3, 5)), ClearOption::None);
+        SqlLog::close();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QCOMPARE(insertDigest(log, from), digest);
     }
 
     void everyLoader_data()

@@ -5,13 +5,14 @@
 // empty, unreadable), a non-number or a date that is none that stops the run
 // cleanly (its summary and last progress as the database holds it), a header
 // that occurs twice (refused, nothing changed), documents without lines
-// (named), and the truncation.
+// (named), and the truncation; the statements rendered as they always were.
 #include "conversiontests.h"
 #include "companyworkstation.h"
 #include "conversion/frmiqc140.h"
 #include "run/rowsource.h"
 #include "run/runcore.h"
 #include "run/rundisplay.h"
+#include "platform/sqllog.h"
 #include "session/batchtarget.h"
 #include <QTest>
 
@@ -111,6 +112,26 @@ private slots:
         const QString price = expected.endsWith("I") ? "5.75" : "5";
         QCOMPARE(rows("SELECT RecvPrice, RecvTax, InvTax, RecvTotal, RecvTotalIncl, InvTotal FROM STKGRVDetl"),
                  QStringList{ price + "|1.5|1.5|10|11.5|5.75" });
+    }
+
+    // Receipts and returns render the INSERT statements they always
+    // rendered, byte for byte (held as a digest).
+    void renderedAsBefore()
+    {
+        Header h{ "12", "SUPP'1", "GRV12", "G", "2024/03/01", "100", "10" };
+        Header r{ "13", "SUPP2", "RTN13", "R", "2024-03-02", "23", "3" };
+        r.inclusive = "False";
+        ws->execStaging({ headerInsert(h), headerInsert(r),
+                          lineInsert({ "SUPP'1", "GRV12", "P1", "1", "10", "11.5", "10", "11.5", "15", "1" }),
+                          lineInsert({ "SUPP'1", "GRV12", "P2", "2", "1", "1", "2", "2", "0", "2" }),
+                          lineInsert({ "SUPP2", "RTN13", "P1", "-2", "10.125", "11.64", "-20.25", "-23.29" }) });
+        const QString log = ws->home() + "/render.sql";
+        QVERIFY(SqlLog::open(log));
+        const RunSummary s = processAll();
+        SqlLog::close();
+        QCOMPARE(s.outcome, RunSummary::Outcome::Completed);
+        QVERIFY(s.rowsWritten > 0);
+        QCOMPARE(insertDigest(log), QString("5 25126dfbc3492b74503b1542f32177c86d9c0627"));
     }
 
     // Header and lines: the column values the document gives, the stock

@@ -428,16 +428,23 @@ private slots:
         shape->table = "ByValues";
         shape->columns = QStringList{ "Code", "V" };
         shape->head = "INSERT INTO ByValues ( [Code], [V] ) VALUES ( ";
-        const SqlStatement statement(shape, QStringList{ "K1", value });
-        QString text = statement.text();
-        text.replace("INSERT INTO ByValues", "INSERT INTO ByText");
-        const bool byText = t->exec(text);
-        const QString textError = t->error();
-        QString valuesError;
-        const bool byValues = SqliteDialect::insert(t->db(), *shape, statement.values(), &valuesError);
-        QCOMPARE(byValues, byText);
-        QCOMPARE(valuesError, textError);
-        const QString stored = "SELECT typeof(V) || ':' || quote(V) FROM %1";
+        // The value is the template's own the second time round: the
+        // outcome of its check is kept, and must be the same.
+        const QStringList values{ "K1", value };
+        for (int round = 0; round < 3; ++round) {
+            if (round == 1)
+                shape->setTemplate(values);
+            const SqlStatement statement(shape, values);
+            QString text = statement.text();
+            text.replace("INSERT INTO ByValues", "INSERT INTO ByText");
+            const bool byText = t->exec(text);
+            const QString textError = t->error();
+            QString valuesError;
+            const bool byValues = SqliteDialect::insert(t->db(), *shape, statement.values(), &valuesError);
+            QCOMPARE(byValues, byText);
+            QCOMPARE(valuesError, textError);
+        }
+        const QString stored = "SELECT group_concat(typeof(V) || ':' || quote(V), '|') FROM %1";
         QCOMPARE(t->raw(stored.arg("ByValues")).toString(), t->raw(stored.arg("ByText")).toString());
     }
 

@@ -1,6 +1,8 @@
 // The SQL log on a real connection: batches and reads as the program sends
-// them, password values masked, and the dry run that runs reads but no write.
+// them, password values masked, and the dry run that runs reads but no write;
+// a look-up prepared once that answers and logs as a read of its text.
 #include "platform/dbconnection.h"
+#include "platform/lookupquery.h"
 #include "platform/readquery.h"
 #include "platform/sqllog.h"
 #include "testsupport.h"
@@ -158,6 +160,61 @@ private slots:
         const QStringList lines = logLines();
         QCOMPARE(lines.filter("DELETE FROM SysUser").size(), 2);
         QCOMPARE(lines.filter(QRegularExpression("^GO$")).size(), 2);
+    }
+
+    // A look-up prepared once answers every value as a read query of its
+    // text does (case and trailing blanks ignored, quotes, integers, decimals,
+    // NULL, no row); the log shows each look-up's
+    // text; it prepares again once the connection is opened again; a look-up
+    // the engine refuses fails with the read's error.
+    void lookupAnswersAsReadQuery()
+    {
+        QString error;
+        QVERIFY2(db->executeBatch(QStringList{ "CREATE TABLE Item ([Code] nvarchar(10) NULL, [Qty] int NULL, "
+                                               "[Cost] decimal(9, 2) NULL, [Size] float NULL, [Note] nvarchar(20) NULL)",
+                                               "INSERT INTO Item ([Code], [Qty], [Cost], [Size], [Note]) "
+                                               "VALUES ('A1', '3', '1.50', '2', 'it''s')",
+                                               "INSERT INTO Item ([Code], [Qty]) VALUES ('b''2', '-7')" },
+                                  &error),
+                 qPrintable(error));
+        const QStringList around{ "SELECT * FROM Item WITH (NOLOCK)\r\n WHERE [Code] = ", " OR [Note] = ", "" };
+        const QStringList columns{ "Qty", "cost", "SIZE", "Note", "Code" };
+        LookupQuery lookup(db.get(), around, columns);
+        const QList<QStringList> cases{ { "A1", "" }, { "a1  ", "x" }, { "b'2", "" }, { "", "IT'S" },
+                                        { "none", "none" }, { "", "" }, { "A1", "" }, { " A1", "it's " },
+                                        { QString::fromUtf8("\xc3\xa9"), "" } };
+        int reads = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (const QStringList &values : cases) {
+                const QString what = values.join('|');
+                QVERIFY2(lookup.open(values), qPrintable(what + ": " + lookup.lastError()));
+                QCOMPARE(lookup.wasPrepared(), what.at(0).unicode() < 0x80);
+                ++reads;
+                ReadQuery read(db.get());
+                read.add(lookup.text(values));
+                QVERIFY2(read.open(), qPrintable(read.lastError()));
+                ++reads;
+                QCOMPARE(lookup.found(), !read.eof());
+                for (int i = 0; i < columns.size(); ++i)
+                    QCOMPARE(lookup.text(i), read.text(columns[i]));
+            }
+            db->close();
+            QVERIFY2(db->open({ "SQLITE", "", file, "", "" }, &error), qPrintable(error));
+        }
+        QVERIFY(lookup.open({ "A1", "" }));
+        QCOMPARE(QStringList({ lookup.text(0), lookup.text(1), lookup.text(2), lookup.text(3), lookup.text(4) }),
+                 QStringList({ "3", "1.5", "2", "it's", "A1" }));
+        const QStringList lines = logLines();
+        QCOMPARE(lines.count("GO"), reads + 1 + 1);
+        QVERIFY(lines.contains(" WHERE [Code] = 'b''2' OR [Note] = '' ;"));
+
+        LookupQuery refused(db.get(), { "SELECT * FROM NoSuchTable WHERE [Code] = ", "" }, { "Code" });
+        ReadQuery read(db.get());
+        read.add(refused.text({ "A1" }));
+        QVERIFY(!read.open());
+        QVERIFY(!refused.open({ "A1" }));
+        QVERIFY(!refused.wasPrepared());
+        QCOMPARE(refused.lastError(), read.lastError());
     }
 };
 

@@ -53,6 +53,28 @@ private slots:
         QCOMPARE(bracketedNames("[CO], [DeptCode],  [OnlineID]   "), QStringList({ "CO", "DeptCode", "OnlineID" }));
     }
 
+    // The first row is the builder's template: a later row renders the same
+    // text whether its values are the template's own (the run's company, a
+    // literal of the call, made into text once) or its own.
+    void templateRowsRenderAlike()
+    {
+        const InsertBuilder insert("T");
+        const QString co = "0'1";
+        const auto row = [&](const QString &code, const QString &note) {
+            return insert.build({ { "CO", co }, { "Code", code }, { "Units", "1" }, { "Note", note } });
+        };
+        const QString head = "INSERT INTO T ( [CO], [Code], [Units], [Note] ) VALUES ( ";
+        const SqlStatement first = row("A", "it's");
+        QCOMPARE(first.text(), head + "'0''1','A','1','it''s')");
+        const SqlStatement second = row("B'", QString("it's").left(4));
+        QCOMPARE(second.text(), head + "'0''1','B''','1','it''s')");
+        QCOMPARE(row("A", "").text(), head + "'0''1','A','1','')");
+        QCOMPARE(second.values()[2].constData(), first.values()[2].constData());
+        const InsertBuilder fixed("T", QStringList{ "CO", "Code" });
+        QCOMPARE(fixed.build(QStringList{ co, "X" }).text(), QString("INSERT INTO T ( [CO], [Code] ) VALUES ( '0''1','X')"));
+        QCOMPARE(fixed.build(QStringList{ "0", "Y" }).text(), QString("INSERT INTO T ( [CO], [Code] ) VALUES ( '0','Y')"));
+    }
+
     // A statement built as values renders the text the builder always sent,
     // byte for byte, and says its length without rendering.
     void insertRendersAsItAlwaysDid_data()

@@ -411,13 +411,17 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
     if (!table || values.size() != shape.columns.size())
         return exec(db, SqlStatement(std::make_shared<InsertShape>(shape), values).text(), error);
     // The column of each value, remembered per table for its last column list.
-    if (table->lastList != shape.head) {
+    const auto sameText = [](const QString &a, const QString &b) {
+        return a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (!sameText(table->lastList, shape.head) && table->lastList != shape.head) {
         std::vector<int> cols;
         cols.reserve(size_t(shape.columns.size()));
         for (const QString &c : shape.columns)
             cols.push_back(table->column(c));
         table->lastList = shape.head;
         table->lastListColumns = std::move(cols);
+        table->lastListChecks.assign(size_t(shape.columns.size()), {});
     }
     const std::vector<int> &columns = table->lastListColumns;
     if (std::find(columns.begin(), columns.end(), -1) != columns.end())
@@ -429,6 +433,9 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
     static thread_local std::vector<qsizetype> replacedAt;
     replaced.clear();
     replacedAt.clear();
+    using TableInfoChecks = SqliteSchema::TableInfo;
+    const bool withTemplate = shape.templateValues.size() == values.size()
+        && table->lastListChecks.size() == size_t(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         const SqliteTypes::ColumnType &type = table->columns[size_t(columns[size_t(i)])].type;
         const QString &value = values[i];
@@ -436,7 +443,19 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
             || (type.kind == Kind::Text && (type.length < 0 || value.size() <= type.length)))
             continue;
         QString out;
-        switch (SqliteTypes::convertLiteral(type, value, &out)) {
+        SqliteTypes::Outcome outcome;
+        TableInfoChecks::CheckedValue *memo = nullptr;
+        if (withTemplate && sameText(value, shape.templateValues[i]))
+            memo = &table->lastListChecks[size_t(i)];
+        if (memo && memo->outcome >= 0 && sameText(memo->value, value)) {
+            outcome = SqliteTypes::Outcome(memo->outcome);
+            out = memo->out;
+        } else {
+            outcome = SqliteTypes::convertLiteral(type, value, &out);
+            if (memo)
+                *memo = { value, int(outcome), out };
+        }
+        switch (outcome) {
         case SqliteTypes::Outcome::Keep:
             break;
         case SqliteTypes::Outcome::Replace:
@@ -494,6 +513,71 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error)
         }
         return false;
     }
+    return true;
+}
+
+bool prepareSelect(QSqlQuery &q, const QString &tsql, const QStringList &marks, QString *error)
+{
+    TokenList tl;
+    tokenize(tsql, tl);
+    const auto list = SqliteTranslate::statements(tl);
+    std::vector<Step> steps;
+    SqliteTranslate::Options o;
+    QString translateError;
+    if (list.size() != 1 || isWord(tl, list.front().first, "IF")
+        || !SqliteTranslate::translate(tl, list.front().first, list.front().second, o, steps, &translateError)
+        || steps.size() != 1 || steps.front().kind != Step::Sql) {
+        if (error)
+            *error = translateError.isEmpty() ? QStringLiteral("A read must be one query.") : translateError;
+        return false;
+    }
+    QString sql = steps.front().text().toString();
+    // Each mark's literals: the value where it stood; and where the read's
+    // equality got its index range (col >= 'x' ... col < 'x!'), the bounds.
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        const QString literal = sfg_Quoted(marks[i]);
+        const QString below = sfg_Quoted(marks[i] + u'!');
+        const QString from = QStringLiteral(">= ") + literal;
+        const auto param = [i](int k) { return u'?' + QString::number(3 * i + k); };
+        const qsizetype belowAt = sql.indexOf(below);
+        if (belowAt >= 0) {
+            const qsizetype fromAt = sql.indexOf(from);
+            if (sql.indexOf(below, belowAt + 1) >= 0 || fromAt < 0 || sql.indexOf(from, fromAt + 1) >= 0) {
+                if (error)
+                    *error = QStringLiteral("The range of value %1 of the read is not one.").arg(i + 1);
+                return false;
+            }
+            sql.replace(belowAt, below.size(), param(3));
+            sql.replace(sql.indexOf(from) + 3, literal.size(), param(2));
+        }
+        const qsizetype at = sql.indexOf(literal);
+        if (at < 0 || sql.indexOf(literal, at + 1) >= 0) {
+            if (error)
+                *error = QStringLiteral("The value %1 of the read is not one literal.").arg(i + 1);
+            return false;
+        }
+        sql.replace(at, literal.size(), param(1));
+    }
+    if (!q.prepare(SqliteRaw::keepNulls(sql))) {
+        if (error)
+            *error = errorText(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *preparedStatement(const QSqlQuery &q, const QSqlDatabase &db) { return statementOf(q, db); }
+
+bool boundsOf(const QString &value, QString *from, QString *below)
+{
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80 || c.unicode() == 0)
+            return false;
+    qsizetype end = value.size();
+    while (end > 0 && value[end - 1] == u' ')
+        --end;
+    *from = value.left(end);
+    *below = *from + u'!';
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3_stmt;
+
 namespace SqliteDialect {
 
 // Rewrites one SQL Server statement into the SQLite statements that do the
@@ -43,6 +45,27 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
 // Opens a read on q (not forward-only unless set by the caller); false with
 // the error text.
 bool select(QSqlQuery &q, const QString &tsql, QString *error);
+
+// Prepares on q a read that runs many times with other values: tsql is the
+// query with each varying value written as the quoted literal of its mark
+// ('mark', plain ASCII without trailing blanks). Value i (from 0) becomes
+// three parameters of the translated statement: ?(3i+1) the value,
+// ?(3i+2) the value without trailing blanks and ?(3i+3) that and '!' (the
+// index range a read's col = 'x' is given; see boundsOf()). Bound so, the
+// statement reads what the text with the value quoted in would, for values
+// of plain ASCII (others are read as text). False with the error text when
+// the text is no single read, or a mark's literal is found where no value
+// can stand for it. The caller binds, steps and resets the statement
+// (preparedStatement()).
+bool prepareSelect(QSqlQuery &q, const QString &tsql, const QStringList &marks, QString *error);
+
+// The statement the driver prepared for q on db; nullptr once it is gone
+// (the driver finalizes its statements when the connection closes).
+sqlite3_stmt *preparedStatement(const QSqlQuery &q, const QSqlDatabase &db);
+
+// Whether a value can be bound to a statement of prepareSelect() (plain
+// ASCII, no NUL); with its second and third parameters.
+bool boundsOf(const QString &value, QString *from, QString *below);
 
 // Forgets the column types read for the conversion rules. exec() does this
 // after every CREATE, ALTER and DROP it runs; call it after changing a

@@ -35,6 +35,17 @@ struct TableInfo
     // conversion reuse it instead of looking every name up again.
     QString lastList;
     std::vector<int> lastListColumns;
+    // Per entry of that list, the last template value (InsertShape) checked
+    // against the column's conversion rules and what the check gave
+    // (SqliteTypes::Outcome, -1 for none yet): a row's value that is the
+    // template's own text is not checked again.
+    struct CheckedValue
+    {
+        QString value;
+        int outcome = -1;
+        QString out;
+    };
+    std::vector<CheckedValue> lastListChecks;
 
     // Prepared "INSERT INTO table (list) VALUES (?, ...)" per column list,
     // most recently used first: repeated INSERTs bind their values instead of

@@ -17,13 +17,25 @@
 #include <memory>
 
 // What every INSERT of one builder shares: the table, its columns and the
-// rendered text up to the first value.
+// rendered text up to the first value; and a template row, each of its
+// values with its rendered literal. A row's value that is the template's own
+// (the same shared text: a value every row gives alike, such as a literal
+// of the builder's call or the run's company) is rendered from the template.
 struct InsertShape
 {
     QString table;
     QStringList columns;
     QString head;   // "INSERT INTO table ( [a], [b] ) VALUES ( "
+    QStringList templateValues;
+    QStringList templateLiterals;   // each value quoted: "'x'"
+
+    // Fills the template from a row (once; a shape without one renders
+    // every value).
+    void setTemplate(const QStringList &values);
 };
+
+// Appends a value as a quoted literal (inner quotes doubled): sfg_Quoted().
+void appendQuoted(QString &sql, const QString &value);
 
 class SqlStatement
 {
