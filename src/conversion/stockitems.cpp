@@ -22,6 +22,7 @@ bool StockItems::find(DbConnection &company, const QString &co, const QString &s
         m_query = std::make_unique<LookupQuery>(
             &company, QStringList{ "SELECT * FROM STKMaster\r\n WHERE CO = ", " AND Branch = ", " AND StockCode = ", "" },
             QStringList{ "DeptCode", "SubDept", "PackSize", "SerialTrack", "BarCode", "SizeItem", "FabricItem" });
+        m_query->setTables({ "STKMaster" });
         m_queryOn = &company;
     }
     LookupQuery &q = *m_query;

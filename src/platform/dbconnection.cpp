@@ -3,11 +3,20 @@
 #include "sqllog.h"
 #include "platform/sqlite/sqliteraw.h"
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
+// A table's name as waiting inserts and reads compare it: without the
+// schema, in lower case.
+QString tableKey(const QString &table)
+{
+    const QString bare = table.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive) ? table.mid(4) : table;
+    return bare.toLower();
+}
+
 QString g_embeddedFolder;
 
 // An ODBC attribute value in braces, so that ";" or "=" in it cannot change
@@ -145,8 +154,7 @@ bool DbConnection::open(const ConnectionTarget &target, QString *error)
 void DbConnection::close()
 {
     m_inGroup = false;
-    m_waiting.clear();
-    m_waitingChars = 0;
+    clearWaiting();
     m_spoiled.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -251,8 +259,16 @@ bool DbConnection::executeBatch(const SqlStatements &statements, QString *error)
         }
         if (!m_buffered)
             return sendNow(statements, error);
-        for (const SqlStatement &statement : statements)
+        for (const SqlStatement &statement : statements) {
             m_waitingChars += statement.textSize() + 2;
+            if (const InsertShape *shape = statement.shape()) {
+                const QString table = tableKey(shape->table);
+                if (!m_waitingInserts.contains(table))
+                    m_waitingInserts << table;
+            } else {
+                m_waitingOther = true;
+            }
+        }
         m_waiting += statements;
         return m_waitingChars < m_roundTripChars || flushGroup(error);
     }
@@ -281,15 +297,26 @@ bool DbConnection::flushGroup(QString *error)
     if (m_waiting.isEmpty())
         return true;
     const SqlStatements statements = std::move(m_waiting);
-    m_waiting.clear();
-    m_waitingChars = 0;
+    clearWaiting();
     return sendNow(statements, error);
 }
 
-void DbConnection::beforeRead()
+void DbConnection::clearWaiting()
+{
+    m_waiting.clear();
+    m_waitingChars = 0;
+    m_waitingInserts.clear();
+    m_waitingOther = false;
+}
+
+void DbConnection::beforeRead(const QStringList &tables)
 {
     if (m_waiting.isEmpty())
         return;
+    if (!tables.isEmpty() && !m_waitingOther
+        && std::none_of(tables.cbegin(), tables.cend(),
+                        [this](const QString &t) { return m_waitingInserts.contains(tableKey(t)); }))
+        return;   // what waits does not touch what is read
     if (m_beforeRead) {
         m_beforeRead();
         return;
@@ -308,8 +335,7 @@ bool DbConnection::beginGroup(QString *error)
         return false;
     m_inGroup = true;
     m_spoiled.clear();
-    m_waiting.clear();
-    m_waitingChars = 0;
+    clearWaiting();
     return true;
 }
 
@@ -334,8 +360,7 @@ bool DbConnection::commitGroup(QString *error)
 void DbConnection::rollbackGroup()
 {
     // What waits was never sent: nothing of it to undo.
-    m_waiting.clear();
-    m_waitingChars = 0;
+    clearWaiting();
     m_spoiled.clear();
     if (!m_inGroup)
         return;

@@ -110,8 +110,11 @@ public:
     // with a failure) so that the read sees them. Without one they are sent
     // here, and a failure fails the group's next batch or its commit.
     void setBeforeRead(std::function<void()> hook) { m_beforeRead = std::move(hook); }
-    // What a read calls first.
-    void beforeRead();
+    // What a read calls first. A read that names the tables it reads lets
+    // the waiting batches wait when they only insert rows into other tables
+    // (a look-up of the stock master while documents are written); any
+    // other statement waiting, or a read that names none, sends them first.
+    void beforeRead(const QStringList &tables = {});
 
 private:
     bool beginTransaction(QString *error);
@@ -129,6 +132,9 @@ private:
     bool m_buffered = true;
     SqlStatements m_waiting;        // batches of the group waiting for their round trip
     qsizetype m_waitingChars = 0;
+    QStringList m_waitingInserts;   // the tables the waiting INSERTs write ("docheader")
+    bool m_waitingOther = false;    // a waiting statement that is no INSERT of a row
+    void clearWaiting();
     qsizetype m_roundTripChars = kRoundTripChars;
     QString m_spoiled;              // a failure of a round trip sent before a read
     std::function<void()> m_beforeRead;

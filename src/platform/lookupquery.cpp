@@ -110,6 +110,8 @@ bool LookupQuery::openPrepared(const QStringList &values, const QStringList &bin
     }
     *done = true;
     m_usedPrepared = true;
+    // What waits for its round trip and writes what this reads goes first.
+    m_connection->beforeRead(m_tables);
     SqlLog::read(m_connection->name(), m_connection->databaseName(), text(values));
     static const char16_t empty[] = u"";
     const int count = sqlite3_bind_parameter_count(st);
@@ -136,6 +138,7 @@ bool LookupQuery::openPrepared(const QStringList &values, const QStringList &bin
 bool LookupQuery::openAsText(const QStringList &values)
 {
     ReadQuery q(m_connection);
+    q.tables = m_tables;
     q.add(text(values));
     if (!q.open()) {
         m_error = q.lastError();

@@ -32,6 +32,10 @@ public:
     LookupQuery(const LookupQuery &) = delete;
     LookupQuery &operator=(const LookupQuery &) = delete;
 
+    // The tables it reads (rows waiting to be inserted into others need
+    // not be sent before it).
+    void setTables(QStringList tables) { m_tables = std::move(tables); }
+
     // The text sent for these values.
     QString text(const QStringList &values) const;
 
@@ -54,6 +58,7 @@ private:
     DbConnection *m_connection;
     QStringList m_around;
     QStringList m_columns;
+    QStringList m_tables;
     // The embedded engine's statement and where the columns read are in it.
     std::unique_ptr<QSqlQuery> m_prepared;
     std::vector<int> m_at;

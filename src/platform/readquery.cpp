@@ -19,7 +19,7 @@ bool ReadQuery::open()
         return false;
     }
     // Batches that wait for their round trip go first: the read sees them.
-    m_connection->beforeRead();
+    m_connection->beforeRead(tables);
     SqlLog::read(m_connection->name(), m_connection->databaseName(), text());
     m_query = std::make_unique<QSqlQuery>(m_connection->database());
     m_query->setForwardOnly(true);

@@ -15,6 +15,9 @@ public:
     ~ReadQuery();
 
     QStringList SQL;   // the statement's lines
+    // The tables it reads, when told: rows waiting to be inserted into
+    // others need not be sent before it (DbConnection::beforeRead).
+    QStringList tables;
     void clear() { SQL.clear(); }
     void add(const QString &line) { SQL.append(line); }
     QString text() const;   // the lines as sent

@@ -1,6 +1,7 @@
 // The SQL log on a real connection: batches and reads as the program sends
 // them, password values masked, and the dry run that runs reads but no write;
-// a look-up prepared once that answers and logs as a read of its text.
+// a look-up prepared once that answers and logs as a read of its text; rows
+// waiting for their round trip sent before a read of their table.
 #include "platform/dbconnection.h"
 #include "platform/lookupquery.h"
 #include "platform/readquery.h"
@@ -161,6 +162,61 @@ private slots:
         QCOMPARE(lines.filter("DELETE FROM SysUser").size(), 2);
         QCOMPARE(lines.filter(QRegularExpression("^GO$")).size(), 2);
     }
+
+    // Rows waiting in a group for their round trip go before a read of a
+    // table they are inserted into (the read sees them), but keep waiting
+    // through a look-up of another table; a waiting statement that is no
+    // row's INSERT, or a read that names no table, sends them first.
+    void waitingRowsGoBeforeReadsOfTheirTables()
+    {
+        QString error;
+        QVERIFY2(db->executeBatch(QStringList{ "CREATE TABLE Doc ([No] nvarchar(10) NULL)",
+                                               "CREATE TABLE Item ([Code] nvarchar(10) NULL)",
+                                               "INSERT INTO Item ([Code]) VALUES ('A1')" },
+                                  &error),
+                 qPrintable(error));
+        const auto shape = std::make_shared<InsertShape>(
+            InsertShape{ "dbo.Doc", { "No" }, "INSERT INTO dbo.Doc ( [No] ) VALUES ( " });
+        struct Case
+        {
+            const char *name;
+            SqlStatements waiting;
+            QStringList tables;   // of the read; { "look-up", tables... }: a look-up of Item telling those
+            bool sent;
+        };
+        const SqlStatement row(shape, { "D1" });
+        const QList<Case> cases{
+            { "a look-up of another table", { row }, { "look-up", "Item" }, false },
+            { "a look-up that reads the table written too", { row }, { "look-up", "Item", "Doc" }, true },
+            { "a read of another table, named", { row }, { "Item" }, false },
+            { "a read of the table written, named in its own case", { row }, { "DOC" }, true },
+            { "a read that names no table", { row }, {}, true },
+            { "a waiting statement that is no row's INSERT", { row, "DELETE FROM Item WHERE [Code] = 'X'" },
+              { "look-up", "Item" }, true },
+        };
+        for (const Case &c : cases) {
+            QVERIFY(db->beginGroup(&error));
+            QVERIFY(db->executeBatch(c.waiting, &error));
+            QVERIFY2(db->hasWaiting(), c.name);
+            if (c.tables.value(0) == "look-up") {
+                LookupQuery item(db.get(), { "SELECT * FROM Item WHERE [Code] = ", "" }, { "Code" });
+                item.setTables(c.tables.mid(1));
+                QVERIFY2(item.open({ "A1" }) && item.found(), c.name);
+            } else {
+                ReadQuery read(db.get());
+                read.tables = c.tables;
+                read.add("SELECT count(*) FROM Doc");
+                QVERIFY2(read.open(), qPrintable(read.lastError()));
+                // What was sent is seen; what waits is not, and is not needed.
+                QCOMPARE(read.valueAt(0).toInt(), c.sent ? 1 : 0);
+            }
+            QVERIFY2(db->hasWaiting() == !c.sent, c.name);
+            QVERIFY(db->commitGroup(&error));
+            QCOMPARE(readColumn(file, "SELECT count(*) FROM Doc"), QStringList{ "1" });
+            QVERIFY(db->executeBatch(QStringList{ "DELETE FROM Doc" }, &error));
+        }
+    }
+
 
     // A look-up prepared once answers every value as a read query of its
     // text does (case and trailing blanks ignored, quotes, integers, decimals,
