@@ -158,6 +158,15 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
         // it are still the same; when they are not, it does not run again
         // (they would be written twice).
         qint64 from = 1;
+        // A step that would write its records twice does not run.
+        const auto notRunAgain = [&](const QString &why) {
+            o.ran = true;
+            o.summary.form = step.form->code;
+            o.summary.outcome = RunSummary::Outcome::NotStarted;
+            o.summary.stopReason = why;
+            observer.stepEnded(k + 1, n, o);
+            stopped = !options.continueAfterFailure;
+        };
         if (stoppedSteps.contains(step.form->code) && step.clear == ClearOption::None) {
             const StoppedStep was = stoppedSteps.value(step.form->code);
             if (recordsHash(step, context, was.at) == was.hash) {
@@ -166,15 +175,9 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
                                   .arg(step.form->code)
                                   .arg(from));
             } else {
-                o.ran = true;
-                o.summary.form = step.form->code;
-                o.summary.outcome = RunSummary::Outcome::NotStarted;
-                o.summary.stopReason = QString("the last run stopped at record %1 after writing the records before it, "
-                                               "and those have changed since; clear them (Clear= in the plan) or "
-                                               "run with --again")
-                                           .arg(was.at);
-                observer.stepEnded(k + 1, n, o);
-                stopped = !options.continueAfterFailure;
+                notRunAgain(QString("the last run stopped at record %1 after writing the records before it, and "
+                                    "those have changed since; clear them (Clear= in the plan) or run with --again")
+                                .arg(was.at));
                 continue;
             }
         } else if (begunSteps.contains(step.form->code) && step.clear == ClearOption::None && !step.file.isEmpty()) {
@@ -195,16 +198,12 @@ MigrationResult runMigration(const MigrationPlan &plan, const MigrationOptions &
                                   .arg(step.form->code)
                                   .arg(from));
             } else {
-                o.ran = true;
-                o.summary.form = step.form->code;
-                o.summary.outcome = RunSummary::Outcome::NotStarted;
-                o.summary.stopReason = was && was->hash != hash
-                    ? QString("the last run was stopped while it ran, and the file has changed since; clear what it "
-                              "wrote (Clear= in the plan) or run with --again")
-                    : QString("the last run was stopped while it ran, and the rows it left in the target are not "
-                              "those of its first records; clear them (Clear= in the plan) or run with --again");
-                observer.stepEnded(k + 1, n, o);
-                stopped = !options.continueAfterFailure;
+                notRunAgain(was && was->hash != hash
+                                ? QString("the last run was stopped while it ran, and the file has changed since; "
+                                          "clear what it wrote (Clear= in the plan) or run with --again")
+                                : QString("the last run was stopped while it ran, and the rows it left in the target "
+                                          "are not those of its first records; clear them (Clear= in the plan) or "
+                                          "run with --again"));
                 continue;
             }
         }

@@ -491,12 +491,13 @@ bool insert(QSqlDatabase &db, const InsertShape &shape, const QStringList &value
     return stepInsert(h, st, error);
 }
 
-bool select(QSqlQuery &q, const QString &tsql, QString *error)
+namespace {
+// A read's text as one SQLite query; false with the error when it is not one.
+bool oneQuery(const QString &tsql, std::vector<Step> &steps, QString *error)
 {
     TokenList tl;
     tokenize(tsql, tl);
     const auto list = SqliteTranslate::statements(tl);
-    std::vector<Step> steps;
     SqliteTranslate::Options o;
     QString translateError;
     if (list.size() != 1 || isWord(tl, list.front().first, "IF")
@@ -506,6 +507,15 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error)
             *error = translateError.isEmpty() ? QStringLiteral("A read must be one query.") : translateError;
         return false;
     }
+    return true;
+}
+}
+
+bool select(QSqlQuery &q, const QString &tsql, QString *error)
+{
+    std::vector<Step> steps;
+    if (!oneQuery(tsql, steps, error))
+        return false;
     if (!q.exec(SqliteRaw::keepNulls(steps.front().text()))) {
         if (error) {
             const QSqlError e = q.lastError();
@@ -518,19 +528,9 @@ bool select(QSqlQuery &q, const QString &tsql, QString *error)
 
 bool prepareSelect(QSqlQuery &q, const QString &tsql, const QStringList &marks, QString *error)
 {
-    TokenList tl;
-    tokenize(tsql, tl);
-    const auto list = SqliteTranslate::statements(tl);
     std::vector<Step> steps;
-    SqliteTranslate::Options o;
-    QString translateError;
-    if (list.size() != 1 || isWord(tl, list.front().first, "IF")
-        || !SqliteTranslate::translate(tl, list.front().first, list.front().second, o, steps, &translateError)
-        || steps.size() != 1 || steps.front().kind != Step::Sql) {
-        if (error)
-            *error = translateError.isEmpty() ? QStringLiteral("A read must be one query.") : translateError;
+    if (!oneQuery(tsql, steps, error))
         return false;
-    }
     QString sql = steps.front().text().toString();
     // Each mark's literals: the value where it stood; and where the read's
     // equality got its index range (col >= 'x' ... col < 'x!'), the bounds.
