@@ -2,6 +2,8 @@
 #include "sqlsecrets.h"
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,8 +112,26 @@ QString timestamp()
     return text;
 }
 
+// A statement's text as the log shows it, its secrets masked. A row's INSERT
+// whose columns hold no secret is shown as it is rendered, without reading
+// its text again (the answer is kept per column list).
+QString masked(const SqlStatement &statement)
+{
+    if (const InsertShape *shape = statement.shape()) {
+        static QHash<QString, bool> secretFree;   // by the shape's head, which names its columns
+        auto known = secretFree.constFind(shape->head);
+        if (known == secretFree.cend())
+            known = secretFree.insert(shape->head, std::none_of(shape->columns.cbegin(), shape->columns.cend(),
+                                                                 [](const QString &c) { return isSecretColumn(c); }));
+        if (*known)
+            return statement.text();
+    }
+    return maskSecrets(statement.text());
+}
+
 // A comment line naming the connection and its database, the statements one
-// after the other, and GO: each block runs as the one batch it was.
+// after the other (their secrets masked), and GO: each block runs as the one
+// batch it was.
 void write(const char *kind, const QString &connection, const QString &database, const QStringList &statements)
 {
     if (!g_file)
@@ -119,7 +139,7 @@ void write(const char *kind, const QString &connection, const QString &database,
     QString text = QStringLiteral("-- ") + QLatin1String(kind) + " on " + connection
         + (database.isEmpty() ? QString() : " (" + database + ")") + ", "
         + timestamp() + (g_dryRun ? ", dry run" : "") + "\r\n";
-    for (const QString &s : maskSecrets(statements))
+    for (const QString &s : statements)
         text += terminated(breaksOutsideLiterals(s)) + "\r\n";
     text += "GO\r\n";
     g_file->write(text.toUtf8());
@@ -153,20 +173,27 @@ void batch(const QString &connection, const QString &database, const SqlStatemen
 {
     g_statements += statements.size();
     ++g_roundTrips;
-    if (g_file)
-        write("batch", connection, database, statementTexts(statements));
+    if (g_file) {
+        QStringList texts;
+        texts.reserve(statements.size());
+        for (const SqlStatement &s : statements)
+            texts << masked(s);
+        write("batch", connection, database, texts);
+    }
 }
 
 void control(const QString &connection, const QString &database, const QString &statement)
 {
     ++g_roundTrips;
-    write("batch", connection, database, { statement });
+    if (g_file)
+        write("batch", connection, database, { maskSecrets(statement) });
 }
 
 void read(const QString &connection, const QString &database, const QString &statement)
 {
     ++g_roundTrips;
-    write("read", connection, database, { statement });
+    if (g_file)
+        write("read", connection, database, { maskSecrets(statement) });
 }
 
 qint64 statementsSent() { return g_statements; }

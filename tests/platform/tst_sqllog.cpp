@@ -52,7 +52,7 @@ private slots:
     {
         QTest::addColumn<bool>("dryRun");
         QTest::addColumn<QStringList>("usersAfter");
-        QTest::newRow("executed") << false << QStringList{ "DEMO:SECRET1", "NEW:SECRET2" };
+        QTest::newRow("executed") << false << QStringList{ "DEMO:SECRET1", "NEW:SECRET2", "ROW:SECRET4", "PLAIN:" };
         QTest::newRow("dry run") << true << QStringList{ "DEMO:OLDPW" };
     }
     void blocksAndMasking()
@@ -62,12 +62,19 @@ private slots:
         SqlLog::setDryRun(dryRun);
         SqlLog::resetCounters();
         QString error;
-        QVERIFY2(db->executeBatch({ "UPDATE SYSUSER SET  USERPSWD = 'SECRET1', PSWDDATE = '2024/03/05' WHERE "
-                                    "RecID = '1' ;",
-                                    "INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('NEW', 'SECRET2') ;" },
+        // Rows built as values are masked by their columns as text is.
+        const auto withSecret = std::make_shared<InsertShape>(InsertShape{
+            "SysUser", { "UserCode", "UserPswd" }, "INSERT INTO SysUser ( [UserCode], [UserPswd] ) VALUES ( " });
+        const auto plain = std::make_shared<InsertShape>(
+            InsertShape{ "SysUser", { "UserCode" }, "INSERT INTO SysUser ( [UserCode] ) VALUES ( " });
+        QVERIFY2(db->executeBatch(SqlStatements{ "UPDATE SYSUSER SET  USERPSWD = 'SECRET1', PSWDDATE = '2024/03/05' "
+                                                 "WHERE RecID = '1' ;",
+                                                 "INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('NEW', 'SECRET2') ;",
+                                                 SqlStatement(withSecret, { "ROW", "SECRET4" }),
+                                                 SqlStatement(plain, { "PLAIN" }) },
                                   &error),
                  qPrintable(error));
-        QCOMPARE(SqlLog::statementsSent(), qint64(2));
+        QCOMPARE(SqlLog::statementsSent(), qint64(4));
 
         // The read runs in a dry run too, and sees what was really written.
         ReadQuery query(db.get());
@@ -82,7 +89,7 @@ private slots:
 
         const QString mark = dryRun ? ", dry run" : "";
         const QStringList lines = logLines();
-        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.size(), 11);
         QVERIFY2(QRegularExpression("^-- batch on Salvern \\(.*company\\.db\\), "
                                     "\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d"
                                     + mark + "$")
@@ -92,12 +99,14 @@ private slots:
         QCOMPARE(lines[1],
                  QString("UPDATE SYSUSER SET  USERPSWD = '********', PSWDDATE = '2024/03/05' WHERE RecID = '1' ;"));
         QCOMPARE(lines[2], QString("INSERT INTO SysUser ([UserCode], [UserPswd]) VALUES ('NEW', '********') ;"));
-        QCOMPARE(lines[3], QString("GO"));
-        QVERIFY2(lines[4].startsWith("-- read on Salvern (") && lines[4].endsWith(mark), qPrintable(lines[4]));
-        QCOMPARE(lines[5], QString("SELECT * FROM SysUser WITH (NOLOCK) "));
-        QCOMPARE(lines[6], QString(" WHERE [UserPswd] = '********' OR [UserCode] IS NOT NULL ;"));
-        QCOMPARE(lines[7], QString("GO"));
-        QCOMPARE(lines[8], QString());
+        QCOMPARE(lines[3], QString("INSERT INTO SysUser ( [UserCode], [UserPswd] ) VALUES ( 'ROW','********') ;"));
+        QCOMPARE(lines[4], QString("INSERT INTO SysUser ( [UserCode] ) VALUES ( 'PLAIN') ;"));
+        QCOMPARE(lines[5], QString("GO"));
+        QVERIFY2(lines[6].startsWith("-- read on Salvern (") && lines[6].endsWith(mark), qPrintable(lines[6]));
+        QCOMPARE(lines[7], QString("SELECT * FROM SysUser WITH (NOLOCK) "));
+        QCOMPARE(lines[8], QString(" WHERE [UserPswd] = '********' OR [UserCode] IS NOT NULL ;"));
+        QCOMPARE(lines[9], QString("GO"));
+        QCOMPARE(lines[10], QString());
         QVERIFY(!logLines().join('\n').contains("SECRET"));
     }
 
