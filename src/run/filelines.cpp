@@ -187,17 +187,8 @@ bool FileLineRows::countLines()
         return m_error.isEmpty();
     }
     LineCounter counter(m_countFields ? &m_shape : nullptr, m_separator);
-    while (true) {
-        const QByteArray piece = readPiece();
-        if (piece.isEmpty()) {
-            if (m_file.error() != QFileDevice::NoError) {
-                m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
-                return false;
-            }
-            break;
-        }
-        counter.add(piece);
-    }
+    if (!eachPiece([&](const QByteArray &piece) { counter.add(piece); }))
+        return false;
     m_count = counter.finish();
     return true;
 }
@@ -210,25 +201,34 @@ QByteArray FileLineRows::readPiece()
     return piece;
 }
 
+bool FileLineRows::eachPiece(const std::function<void(const QByteArray &)> &use)
+{
+    while (true) {
+        const QByteArray piece = readPiece();
+        if (piece.isEmpty())
+            break;
+        use(piece);
+    }
+    if (m_file.error() == QFileDevice::NoError)
+        return true;
+    m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
+    return false;
+}
+
 bool FileLineRows::readWhole()
 {
     m_file.seek(m_encoding->bomLength());
     // Text in a single-byte code page grows a little as UTF-8; UTF-16 shrinks.
     m_whole.reserve(m_file.size() + m_file.size() / 16 + 16);
     LineCounter counter(m_countFields ? &m_shape : nullptr, m_separator);
-    while (true) {
-        const QByteArray piece = readPiece();
-        if (piece.isEmpty()) {
-            if (m_file.error() != QFileDevice::NoError) {
-                m_error = "Cannot read file " + m_path + ": " + m_file.errorString();
-                m_whole.clear();
-                return false;
-            }
-            break;
-        }
+    const bool read = eachPiece([&](const QByteArray &piece) {
         const qsizetype from = m_whole.size();
         m_encoding->toUtf8(piece, m_whole);
         counter.add(QByteArrayView(m_whole).sliced(from));
+    });
+    if (!read) {
+        m_whole.clear();
+        return false;
     }
     m_file.close();
     m_count = counter.finish();

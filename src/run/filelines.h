@@ -63,6 +63,9 @@ private:
     bool fill();
     // The next piece of the file (hashed in the opening pass).
     QByteArray readPiece();
+    // Every piece of the file from where it stands, to `use`; false (the
+    // error kept) when the file could not be read.
+    bool eachPiece(const std::function<void(const QByteArray &)> &use);
     bool takeLine(QString &line);
     bool takeWholeLine(QString &line);
 
