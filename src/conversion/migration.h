@@ -125,6 +125,10 @@ public:
 
     // A row as the member made it: its verdict and batches.
     void add(const Row &row, const RowResult &result, const QList<RowBatch> &batches);
+    // A row added, then withdrawn by the run (it stopped at an earlier row
+    // whose failure was found later): as if it had never been added, so
+    // that it counts among the rows not reached. Last row first.
+    void withdraw(qint64 number);
     // The number of the last row added.
     qint64 lastRow() const;
     WrittenInput &input();
@@ -165,6 +169,12 @@ public:
     bool beforeRun(RunContext &context) override { return m_member.beforeRun(context); }
     RowResult rowBatches(const Row &row, RunContext &context, QList<RowBatch> &batches) override;
     void rowFailed(qint64 number, const QString &reason) override { m_member.rowFailed(number, reason); }
+    void rowsSettled() override { m_member.rowsSettled(); }
+    void rowWithdrawn(qint64 number, bool sent) override
+    {
+        m_tally.withdraw(number);
+        m_member.rowWithdrawn(number, sent);
+    }
     void afterRun(RunSummary &summary) override { m_member.afterRun(summary); }
 
 private:

@@ -205,6 +205,22 @@ WrittenTally::~WrittenTally() = default;
 WrittenInput &WrittenTally::input() { return d->w; }
 qint64 WrittenTally::lastRow() const { return d->lastRow; }
 
+void WrittenTally::withdraw(qint64 number)
+{
+    WrittenInput &w = d->w;
+    --w.rows;
+    w.rowsLeftOut.remove(number);
+    if (const auto it = w.byRow.constFind(number); it != w.byRow.cend()) {
+        for (const auto &[key, value] : *it) {
+            const QString &control = w.controlKeys[key];
+            const qsizetype tab = control.indexOf(QLatin1Char('\t'));
+            w.totals[control.left(tab)][control.mid(tab + 1)] -= value;
+        }
+        w.byRow.erase(it);
+    }
+    d->lastRow = std::min(d->lastRow, number - 1);
+}
+
 void WrittenTally::add(const Row &row, const RowResult &result, const QList<RowBatch> &batches)
 {
     WrittenInput &w = d->w;

@@ -286,6 +286,29 @@ private slots:
                 QVERIFY(!w.byRow.contains(3));
             }
         }
+
+        // Rows the run withdrew (taken after a row whose failure was found
+        // later) count as never taken: the run reached the row before them.
+        WrittenTally tally(WrittenTally::Keep::Totals);
+        ListRow row;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            row.number = i + 1;
+            QList<RowBatch> batches;
+            if (!rows[i].values.isEmpty())
+                batches << RowBatch{ { SqlStatement(shape, rows[i].values) } };
+            tally.add(row, rows[i].values.isEmpty() ? RowResult::skip("not needed") : RowResult::write(), batches);
+        }
+        tally.withdraw(6);
+        tally.withdraw(5);
+        QCOMPARE(tally.lastRow(), 4);
+        const WrittenInput w = tally.take();
+        QCOMPARE(w.rows, 4);
+        const ControlTotals t = w.totals.value("DEBTxan");
+        QCOMPARE(t.value("rows TxTp=IN"), 2.0);
+        QCOMPARE(t.value("rows TxTp=PM"), 1.0);
+        QCOMPARE(t.value("Amount+ TxTp=IN"), 112.5);
+        QCOMPARE(t.value("Amount+ TxTp=PM"), 0.0);
+        QCOMPARE(w.byRow.keys().size(), 3);
     }
 
     // Killed while its debtor transactions (a step that clears nothing) were
