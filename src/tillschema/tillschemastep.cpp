@@ -6,6 +6,7 @@
 #include "session/datamodules.h"
 #include "tillversion.h"
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -19,6 +20,7 @@ std::vector<TillUpgradeDisplay *> g_displays;   // the last made shows
 bool g_forced = false;
 bool g_running = false;
 int g_lockWaitMs = 60000;
+constexpr qint64 kNamelessLockMs = 5000;
 TillSchemaReport g_last;
 
 void displayStarted()
@@ -125,8 +127,18 @@ bool slic_TillSchemaCheckFor(const TillSession &session)
     report.versionExpected = session.expectedVersion;
     const auto began = std::chrono::steady_clock::now();
 
-    QLockFile lock(tb_UpgradeLockPath(session));
+    const QString lockPath = tb_UpgradeLockPath(session);
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);   // only a lock whose program has ended is stale
+    // A lock file that names no program (its program was killed between
+    // making the file and writing its name in it) would never be stale: one
+    // some seconds old has no program behind it.
+    qint64 pid = 0;
+    QString host, app;
+    const QFileInfo lockFile(lockPath);
+    if (lockFile.exists() && !lock.getLockInfo(&pid, &host, &app)
+        && lockFile.lastModified().msecsTo(QDateTime::currentDateTime()) > kNamelessLockMs)
+        lock.removeStaleLockFile();
     bool waited = false;
     if (lock.tryLock(0)) {
         checkAndUpgrade(session, report);

@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -176,6 +180,25 @@ private slots:
         }
         summaries.sort();
         QCOMPARE(summaries, (QStringList{ summary(0, 0, 0, 0, 0, 0, "none"), summary(157, 36, 6, 0, 204, 0, "14.08.41") }));
+        QCOMPARE(versions(), QStringList{ "14.08.41" });
+    }
+
+    // A program killed between making the upgrade's lock file and writing
+    // its name in it leaves an empty file: an old one holds nobody back.
+    void namelessLockIsStale()
+    {
+        const QByteArray key = QFileInfo(till).absoluteFilePath().toLower().toUtf8();
+        const QString lockPath = QDir(QDir::tempPath()).filePath(
+            "iqconvert-till-" + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16))
+            + ".lock");
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        lock.close();
+        const Run r = program(upgrade());
+        QFile::remove(lockPath);
+        QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+        QVERIFY(!r.err.contains("waiting for another program"));
         QCOMPARE(versions(), QStringList{ "14.08.41" });
     }
 
