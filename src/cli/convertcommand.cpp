@@ -123,14 +123,7 @@ int cmd_Convert(const ProgramOptions &options)
     GridRows rows(grid);
     BatchTarget company(BatchTarget::Database::Company);
     CommandDisplay display(progress, form->code);
-    RunContext context = RunContext::fromSession();
-    MigrationStep step;
-    step.form = given.form;
-    step.file = QFileInfo(given.file).absoluteFilePath();
-    step.clear = given.clear;
-    RunSummaryReconciliation reconciliation(options, step, context);
-    RunCore run(reconciliation.member(*member), rows, company, display, context);
-    RunSummary summary = processFileRun(run, options, step, reconciliation);
+    RunSummary summary = processFileRun(*member, rows, company, display, options, given);
     if (!summary.failedRows.isEmpty())
         summary.notes << "error: record " + QString::number(summary.failedRows.first()) + " of " + file
                 + " was not written: " + summary.stopReason;

@@ -42,13 +42,6 @@ int cmd_Load(const ProgramOptions &options)
     const std::unique_ptr<FileLineRows> lines = load.fileRows(given.file);
     BatchTarget staging(BatchTarget::Database::Staging);
     CommandDisplay display(progress, given.form->code);
-    RunContext context = RunContext::fromSession();
-    MigrationStep step;
-    step.form = given.form;
-    step.file = QFileInfo(given.file).absoluteFilePath();
-    step.clear = given.clear;
-    RunSummaryReconciliation reconciliation(options, step, context);
-    RunCore run(reconciliation.member(load), *lines, staging, display, context);
-    RunSummary summary = processFileRun(run, options, step, reconciliation);
+    RunSummary summary = processFileRun(load, *lines, staging, display, options, given);
     return endCommandRun(progress, summary, staging, clock);
 }

@@ -224,9 +224,16 @@ RunMember &RunSummaryReconciliation::member(RunMember &member)
     return *d->member;
 }
 
-RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step,
-                          RunSummaryReconciliation &reconciliation)
+RunSummary processFileRun(RunMember &member, RowSource &rows, BatchTarget &target, RunDisplay &display,
+                          const ProgramOptions &options, const FormArguments &given)
 {
+    RunContext context = RunContext::fromSession();
+    MigrationStep step;
+    step.form = given.form;
+    step.file = QFileInfo(given.file).absoluteFilePath();
+    step.clear = given.clear;
+    RunSummaryReconciliation reconciliation(options, step, context);
+    RunCore run(reconciliation.member(member), rows, target, display, context);
     run.setRepeatedInput(options.again ? RunCore::RepeatedInput::Allow : RunCore::RepeatedInput::Refuse);
     run.setInputName(step.file);
     if (options.allOrNothing)

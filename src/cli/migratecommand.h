@@ -40,9 +40,13 @@ private:
     struct Data;
     Data *d;
 };
-// The run of convert and load on the file of `step`: --again and
-// --all-or-nothing applied, the input named, --reconcile's lines around it
-// (the run made with reconciliation.member()).
-RunSummary processFileRun(RunCore &run, const ProgramOptions &options, const MigrationStep &step,
-                          RunSummaryReconciliation &reconciliation);
+// The run of convert and load: `member` takes the rows read from the form's
+// file (`given`) into `target`; the run's context made once, --again,
+// --all-or-nothing and the input's name applied, --reconcile's lines around it.
+class BatchTarget;
+class RowSource;
+class RunDisplay;
+struct FormArguments;
+RunSummary processFileRun(RunMember &member, RowSource &rows, BatchTarget &target, RunDisplay &display,
+                          const ProgramOptions &options, const FormArguments &given);
 QString checkUsage(const QString &loginOptions);
